@@ -29,14 +29,16 @@ void Pause(std::uint32_t milliseconds) {
         return;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The timer wakes the wait at the deadline. Waiting in processEvents rather
+    // than in a loop of our own keeps sleeping once the application is quitting,
+    // when every new event loop returns at once; it nests cleanly as well.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     for (Clock::time_point now = Clock::now(); now < deadline; now = Clock::now()) {
-        // A loop of our own sleeps until an event or the timer comes, and nests
-        // cleanly when an event handler pauses again.
         const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(std::min<std::int64_t>(remaining.count(), INT_MAX)),
-                           Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
+        wake.start(static_cast<int>(std::min<std::int64_t>(remaining.count(), INT_MAX)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 

@@ -92,5 +92,23 @@ TEST(TicksPause, SleepsInsteadOfSpinning) {
     EXPECT_LT((threadCpuTime() - cpuBefore).count(), 100);
 }
 
+// Once the application is quitting, every new event loop returns at once; a
+// wait built on one would burn the processor until its deadline.
+TEST(TicksPause, SleepsWhileTheApplicationQuits) {
+    std::chrono::milliseconds cpuUsed{};
+    std::chrono::milliseconds took{};
+    QTimer::singleShot(0, qApp, [&] {
+        QCoreApplication::quit();
+        const std::chrono::milliseconds cpuBefore = threadCpuTime();
+        const Clock::time_point start = Clock::now();
+        Pause(300);
+        took = since(start);
+        cpuUsed = threadCpuTime() - cpuBefore;
+    });
+    QCoreApplication::exec();
+    EXPECT_GE(took.count(), 300);
+    EXPECT_LT(cpuUsed.count(), 100);
+}
+
 } // namespace
 } // namespace vtl::platform
