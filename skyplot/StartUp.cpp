@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/TerminationSignals.h"
 #include "platform/Ticks.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowBus.h"
@@ -77,10 +78,21 @@ int runSkyplot() {
     };
     TfrmMain_Skyplot main(options);
     splash.reset();
-    if (!main.isSecondCopy()) {
-        centreOnScreen(main);
-        main.show();
+    if (main.isSecondCopy()) {
+        // Another copy runs: end without a window and without entering a loop.
+        return 0;
     }
+    // The map window alone decides when the program ends: in popup mode it is
+    // a tool window, which Qt would not count, and a message box closing while
+    // the window is hidden must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&main, &TfrmMain_Skyplot::closed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    platform::TerminationSignals terminate;
+    QObject::connect(&terminate, &platform::TerminationSignals::received, &main,
+                     &TfrmMain_Skyplot::imgCloseClick);
+    centreOnScreen(main);
+    main.show();
     return QApplication::exec();
 }
 

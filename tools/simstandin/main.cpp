@@ -2,6 +2,7 @@
 // takes the map window's registration and then sends it aircraft records along a
 // route, each send waiting for the answer as a plug-in's does.
 
+#include "platform/TerminationSignals.h"
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
 #include "tools/simstandin/FlightRoute.h"
@@ -132,6 +133,11 @@ int main(int argc, char** argv) {
         }
         return 1;
     });
+
+    // A terminal's Ctrl+C or a session ending takes the window off the bus too.
+    platform::TerminationSignals terminate;
+    QObject::connect(&terminate, &platform::TerminationSignals::received, &app,
+                     &QCoreApplication::quit);
 
     std::printf("simulator window %u\n", simulator.handle());
     std::fflush(stdout);
