@@ -23,6 +23,9 @@ public:
     // Runs the text in the page's global scope, in order; the result is dropped,
     // failures are dropped, and without a page it does nothing.
     virtual void ExecScript(const QString& text) = 0;
+    // True when the last navigation could not load its page (a bad address, a
+    // missing file, an unreachable host); false while it loads and once it loaded.
+    virtual bool lastNavigationFailed() const { return false; }
     // The browser's disk cache folder; empty when it keeps none.
     virtual QString cacheFolder() const { return {}; }
 

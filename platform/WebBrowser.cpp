@@ -141,9 +141,11 @@ void WebBrowser::Navigate(const QString& url) {
     // Addresses arrive already percent-encoded: tolerant parsing keeps "%20" and
     // "%23" as they are instead of encoding the "%" again.
     const QUrl address(url, QUrl::TolerantMode);
-    if (!address.isValid() || address.isEmpty()) {
+    if (!address.isValid() || address.isEmpty() || address.isRelative()) {
+        failed_ = true;
         return;
     }
+    failed_ = false;
     ensureEngine();
     // Busy at once, as callers that wait for the load expect, not only once the
     // engine reports the start. A jump within the page loads nothing and may
@@ -161,11 +163,16 @@ void WebBrowser::Refresh() {
     }
     page_->allowNextNavigation();
     busy_ = true;
+    failed_ = false;
     page_->triggerAction(QWebEnginePage::Reload);
 }
 
 bool WebBrowser::Busy() const {
     return busy_;
+}
+
+bool WebBrowser::lastNavigationFailed() const {
+    return failed_;
 }
 
 void WebBrowser::ExecScript(const QString& text) {
@@ -205,12 +212,13 @@ void WebBrowser::wireSignals() {
             emit progressChange(progress, 100);
         }
     });
-    connect(page_.get(), &QWebEnginePage::loadFinished, this, [this](bool) {
+    connect(page_.get(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (page_->refusedNavigationPending()) {
             page_->refusedNavigationEnded();
             return;
         }
         busy_ = false;
+        failed_ = !ok;
         emit downloadComplete();
     });
 }

@@ -30,6 +30,7 @@ public:
     void Navigate(const QString& url) override;
     void Refresh() override;
     bool Busy() const override;
+    bool lastNavigationFailed() const override;
     void ExecScript(const QString& text) override;
     // The same, handing the script's result to done (an invalid value when the
     // script failed). For tests and measurements.
@@ -48,6 +49,7 @@ private:
     QPointer<QWidget> host_;
     QPointer<QWebEngineView> view_;
     bool busy_ = false;
+    bool failed_ = false;
 };
 
 } // namespace vtl::platform

@@ -6,10 +6,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QFlags>
 #include <QObject>
+#include <QWidget>
 #include <cstdint>
 #include <vector>
-
-class QWidget;
 
 namespace vtl::platform {
 
@@ -61,5 +60,11 @@ private:
 
 // Sets the X11 WM_CLASS of a top-level widget (creating its native window).
 void setWindowClass(QWidget* window, const QString& className);
+// Sends what Qt has queued for the X server now, so that a change made between
+// two sleeps reaches the screen before the next one.
+void flushWindowSystem();
+
+// The same for a native window that already exists.
+void setNativeWindowClass(WId window, const QString& className);
 
 } // namespace vtl::platform

@@ -13,6 +13,7 @@
 #include "skyplot/globals.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -74,8 +75,8 @@ TfrmMain_Skyplot::TfrmMain_Skyplot(Options options, QWidget* parent)
     case platform::NamedInstanceBlock::State::Failed:
         throw std::runtime_error("Failed to initialize ElOneInstance object");
     case platform::NamedInstanceBlock::State::AlreadyExists:
+        // Start-up ends this copy as soon as the window is made.
         m_secondCopy = true;
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         break;
     case platform::NamedInstanceBlock::State::Created:
         break;
@@ -169,7 +170,9 @@ void TfrmMain_Skyplot::FormCreate() {
     MapTypeIndex = 0;
 
     const QString plansFolder = GetFmsPlansFolder();
-    if (!QFileInfo(plansFolder).isDir()) {
+    // A copy that is about to end shows nothing: its pending quit would close
+    // the box at once anyway.
+    if (!QFileInfo(plansFolder).isDir() && !m_secondCopy) {
         platform::showMessageBox({platform::MessageIcon::Information, platform::MessageButtons::Ok,
                                   kAppTitle, messageBoxFolderText(plansFolder), true});
     }
@@ -410,9 +413,9 @@ bool TfrmMain_Skyplot::eventFilter(QObject* watched, QEvent* event) {
     if (watched != imgSurround) {
         return QWidget::eventFilter(watched, event);
     }
-    auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             // The window manager drags the window as if by a title bar; without
             // one that supports it, the window follows the mouse itself.
@@ -421,11 +424,14 @@ bool TfrmMain_Skyplot::eventFilter(QObject* watched, QEvent* event) {
             m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
         }
         return true;
-    case QEvent::MouseMove:
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (m_manualDrag && (mouse->buttons() & Qt::LeftButton)) {
             move(mouse->globalPosition().toPoint() - m_dragOffset);
         }
         return true;
+    }
     case QEvent::MouseButtonRelease:
         m_manualDrag = false;
         return true;
@@ -434,7 +440,38 @@ bool TfrmMain_Skyplot::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
+bool TfrmMain_Skyplot::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WinIdChange) {
+        // The browser view makes Qt create a new native window, which starts
+        // without our class; the running-copy search needs it.
+        applyWindowClass();
+    }
+    return handled;
+}
+
+void TfrmMain_Skyplot::applyWindowClass() {
+    const QWindow* native = windowHandle();
+    if (native == nullptr || native->handle() == nullptr || native->winId() == m_classedWindow) {
+        return;
+    }
+    m_classedWindow = native->winId();
+    platform::setNativeWindowClass(m_classedWindow, windowClassName());
+}
+
+void TfrmMain_Skyplot::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) {
+        m_closing = true;
+        emit closed();
+    }
+}
+
 void TfrmMain_Skyplot::imgCloseClick() {
+    if (m_closing) {
+        return; // already on its way out
+    }
+    m_closing = true;
     IsConnected = false;
     ShowNotice(QStringLiteral("Shutting Down SKYPLOT..."), 2);
     close();
@@ -442,12 +479,13 @@ void TfrmMain_Skyplot::imgCloseClick() {
 
 void TfrmMain_Skyplot::setStayOnTop(bool on) {
     const bool wasVisible = isVisible();
+    // Changing the flags hides the window, and showing it again makes a new
+    // native window without telling the widget: give that one our class too.
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    // Changing the flags re-creates the native window, hidden and without its class.
-    platform::setWindowClass(this, windowClassName());
     if (wasVisible) {
         show();
     }
+    applyWindowClass();
 }
 
 void TfrmMain_Skyplot::imgTopMostOnClick() {
@@ -466,6 +504,7 @@ void TfrmMain_Skyplot::imgTopMostOffClick() {
 
 void TfrmMain_Skyplot::hkShowHidePress() {
     setVisible(!isVisible());
+    applyWindowClass(); // a stay-on-top change while hidden takes effect here
 }
 
 void TfrmMain_Skyplot::btnVectorMapClick() {
@@ -610,27 +649,36 @@ void TfrmMain_Skyplot::btnSkyplotClick() {
     m_connecting = true;
     ShowNotice(QStringLiteral("Connecting to X-Plane..."), 3);
     QCoreApplication::processEvents();
+    // Closing inside a wait ends the sequence: nothing more is loaded or sent.
+    if (m_closing) {
+        return;
+    }
     ShowMapPanel(pnlSkyplot);
-
-    try {
-        brwSkyplot->Navigate(GetMapPageUrl(AppFolder));
-        platform::Pause(2000);
-        setTracking(true);
-        RegisterWindowHandleMsg = platform::registerWindowMessage("REGISTER_WINDOW_HANDLE");
-        XPlaneWindow = platform::findWindow(kSimulatorWindowClass);
-        if (XPlaneWindow != 0) {
-            platform::BusMessage message;
-            message.message = RegisterWindowHandleMsg;
-            message.wParam = windowHandle32();
-            // A registration that gets no answer reaches no plug-in.
-            if (!platform::sendMessage(XPlaneWindow, message)) {
-                throw std::runtime_error("registration not answered");
-            }
-        }
-        IsConnected = true;
-    } catch (const std::exception&) {
+    if (!navigateAndRegister() && !m_closing) {
         ShowNotice(QStringLiteral("Unable to connect!"), 3);
     }
+}
+
+bool TfrmMain_Skyplot::navigateAndRegister() {
+    brwSkyplot->Navigate(GetMapPageUrl(AppFolder));
+    platform::Pause(2000);
+    if (m_closing || brwSkyplot->lastNavigationFailed()) {
+        return false;
+    }
+    setTracking(true);
+    RegisterWindowHandleMsg = platform::registerWindowMessage("REGISTER_WINDOW_HANDLE");
+    XPlaneWindow = platform::findWindow(kSimulatorWindowClass);
+    if (XPlaneWindow != 0) {
+        platform::BusMessage message;
+        message.message = RegisterWindowHandleMsg;
+        message.wParam = windowHandle32();
+        // A registration that gets no answer reaches no plug-in.
+        if (!platform::sendMessage(XPlaneWindow, message) || m_closing) {
+            return false;
+        }
+    }
+    IsConnected = true;
+    return true;
 }
 
 void TfrmMain_Skyplot::btnConnectSkyplotClick() {

@@ -58,6 +58,7 @@ public:
     QString windowClassName() const;
     platform::Browser& browser() { return *brwSkyplot; }
     bool isTrackingOn() const;
+    bool isClosing() const { return m_closing; }
 
     // Shows Text in the notice panel; with Seconds > 0 waits that long (handling
     // events) and hides the panel again.
@@ -96,8 +97,15 @@ public slots:
     void btnSkyplotZoomInClick();
     void btnSkyplotZoomOutClick();
 
+signals:
+    // The window has closed: the program ends (also in popup mode, where the
+    // window is a tool window that would not end it by itself).
+    void closed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateParams();
@@ -109,7 +117,10 @@ private:
     void buildStatusPanels();
     void buildNoticePanel();
     void setStayOnTop(bool on);
+    void applyWindowClass();
     void setTracking(bool on);
+    // The connect sequence from the map page on; false when it failed.
+    bool navigateAndRegister();
     bool isMapReady() const;
     // X-Plane's flight plan folder, whether it exists or not.
     QString GetFmsPlansFolder() const;
@@ -122,6 +133,8 @@ private:
     bool m_secondCopy = false;
     bool m_popupMode = false;
     bool m_connecting = false;
+    bool m_closing = false;
+    WId m_classedWindow = 0; // the native window that last got our class
     QPoint m_dragOffset;
     bool m_manualDrag = false;
 

@@ -1,6 +1,7 @@
 #include "skyplot/SplashScreen.h"
 
 #include "platform/DesktopCapture.h"
+#include "platform/X11Input.h"
 #include "skyplot/SkinWidgets.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,9 @@ void TfrmSplashScreen::fadeIn(const std::function<void(int)>& onStep) {
     for (int value = 0; value <= 255; ++value) {
         QThread::msleep(kFadeStepMs);
         setWindowOpacity(value / 255.0);
+        // No events are handled between the steps, so nothing else would send
+        // the opacity to the X server until the fade is over.
+        platform::flushWindowSystem();
         if (onStep) {
             onStep(value);
         }

@@ -17,6 +17,12 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
 
+# The map page's script library comes from npm. A Node.js the user already has
+# is left alone; without one, Debian's own Node.js and npm do.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(nodejs npm ca-certificates)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -28,9 +34,5 @@ if [ "${#missing[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-if ! command -v npm >/dev/null 2>&1; then
-    echo "npm is missing: install Node.js 20 with npm first" >&2
-    exit 1
-fi
 # The map page's script library, at the version pinned in the lock file.
 (cd "$here/resources/mappage" && npm ci --no-audit --no-fund --loglevel=error)

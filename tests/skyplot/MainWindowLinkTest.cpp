@@ -4,11 +4,13 @@
 #include "shared/MapPage.h"
 #include "support/RawBusPeer.h"
 #include "support/SimulatorPeer.h"
+#include "support/WaitUntil.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <atomic>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -140,6 +142,41 @@ TEST_F(LinkTest, AnUnansweredRegistrationIsAFailedConnection) {
     EXPECT_TRUE(IsConnected);
 }
 
+TEST_F(LinkTest, APageThatCannotBeLoadedIsAFailedConnection) {
+    writeFile(appFile(QStringLiteral("SimConnect.CFG")));
+    open();
+    browser->navigationFails = true;
+    const QStringList seen = noticesDuring([&] { window->btnSkyplotClick(); });
+    EXPECT_EQ(seen.value(seen.size() - 1), QStringLiteral("Unable to connect!"));
+    EXPECT_FALSE(IsConnected);
+    EXPECT_FALSE(window->isTrackingOn()); // the sequence stopped before tracking
+    EXPECT_TRUE(child("pnlSkyplot")->isVisible());
+}
+
+// Closing inside one of the sequence's waits ends it there: nothing more is
+// loaded, registered or connected.
+TEST_F(LinkTest, ClosingWhileConnectingStopsTheSequence) {
+    const struct {
+        const char* name;
+        int closeAtMs; // inside the connecting notice, then inside the wait after loading
+        int navigations;
+    } cases[] = {{"during the connecting notice", 1000, 0},
+                 {"after the page was asked for", 4000, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatorPeer simulator;
+        writeFile(appFile(QStringLiteral("SimConnect.CFG")));
+        open();
+        QTimer::singleShot(c.closeAtMs, [&] { window->imgCloseClick(); });
+        window->btnSkyplotClick();
+        EXPECT_TRUE(window->isClosing());
+        EXPECT_EQ(browser->navigations.size(), c.navigations);
+        EXPECT_EQ(simulator.registrations(), 0);
+        EXPECT_FALSE(IsConnected);
+        EXPECT_NE(noticeText(), QStringLiteral("Unable to connect!"));
+    }
+}
+
 TEST_F(LinkTest, ARecordPansThenRedrawsTheMarker) {
     connectWithoutSimulator();
     EXPECT_EQ(window->WMCopyData(1, record(47.5, -122.25, 95)), 0);
@@ -218,14 +255,19 @@ TEST_F(LinkTest, RecordsArriveOverTheBusEvenInsideAWait) {
     connectWithoutSimulator();
     const platform::WindowHandle target = window->windowHandle32();
     std::optional<std::int64_t> answer;
+    std::atomic<bool> answered{false};
     std::thread sender([&] {
         platform::BusMessage message;
         message.message = platform::WM_COPYDATA;
         message.dwData = 1;
         message.data = record(47.5, -122.25, 355);
         answer = platform::sendMessage(target, message);
+        answered = true;
     });
     platform::Pause(1500);
+    EXPECT_TRUE(answered) << "the record was not handled inside the wait";
+    // Joining before the answer would block the thread that must give it.
+    waitUntil([&] { return answered.load(); }, std::chrono::seconds(20));
     sender.join();
     EXPECT_EQ(answer, std::optional<std::int64_t>(0));
     EXPECT_EQ(browser->scripts,
@@ -237,9 +279,7 @@ TEST_F(LinkTest, HostilePeersLeaveTheWindowResponsive) {
     const platform::WindowHandle target = window->windowHandle32();
 
     auto sendRaw = [&](const QByteArray& bytes) {
-        std::thread peer([&] { sendRawAndHangUp(target, bytes); });
-        platform::Pause(200);
-        peer.join();
+        EXPECT_TRUE(runWhileServing([&] { sendRawAndHangUp(target, bytes); }));
     };
 
     platform::BusMessage copy;
@@ -257,12 +297,10 @@ TEST_F(LinkTest, HostilePeersLeaveTheWindowResponsive) {
     EXPECT_TRUE(browser->scripts.isEmpty());
 
     std::optional<std::int64_t> answer;
-    std::thread sender([&] {
+    EXPECT_TRUE(runWhileServing([&] {
         copy.data = record(47.5, -122.25, 100);
         answer = platform::sendMessage(target, copy);
-    });
-    platform::Pause(1000);
-    sender.join();
+    }));
     EXPECT_TRUE(answer);
     EXPECT_EQ(browser->scripts.size(), 3);
 }

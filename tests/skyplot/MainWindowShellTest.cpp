@@ -180,6 +180,10 @@ TEST_F(MainWindowTest, HotKeyHidesAndShowsAndAHiddenWindowKeepsItsBusEntry) {
 
 TEST_F(MainWindowTest, ASecondWindowWithTheSameBlockStepsAside) {
     open();
+    // A box would hold the copy that is about to end: it shows none.
+    QDir(xplaneFile(QStringLiteral("Output"))).removeRecursively();
+    platform::ScopedMessageBoxAnswerer answerer(
+        [](const platform::MessageBoxRequest&) { return platform::MessageResult::Ok; });
     skyplot::TfrmMain_Skyplot::Options options;
     options.executablePath = appFile(QStringLiteral("VantrelleSkyplot"));
     options.registryFile = root.filePath(QStringLiteral("registry.json"));
@@ -189,8 +193,7 @@ TEST_F(MainWindowTest, ASecondWindowWithTheSameBlockStepsAside) {
     EXPECT_TRUE(second.isSecondCopy());
     EXPECT_EQ(second.windowHandle32(), 0u);
     EXPECT_EQ(findWindow(QStringLiteral("TfrmMain_Skyplot")), window->windowHandle32());
-    // The queued quit that ends the second copy must not end this test run.
-    QCoreApplication::removePostedEvents(qApp);
+    EXPECT_TRUE(answerer.requests().empty());
 }
 
 TEST_F(MainWindowTest, CloseSpotStopsRecordsAndClosesAfterItsNotice) {

@@ -20,6 +20,7 @@ public:
     bool Busy() const override { return busy; }
     void ExecScript(const QString& text) override { scripts.append(text); }
     QString cacheFolder() const override { return cache; }
+    bool lastNavigationFailed() const override { return navigationFails; }
 
     // Simulates a page load from start to end.
     void load() {
@@ -33,6 +34,7 @@ public:
     QStringList scripts;
     int refreshes = 0;
     bool busy = false;
+    bool navigationFails = false;
     QString cache;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <cstring>
 
 namespace vtl::test {
@@ -10,13 +11,10 @@ namespace {
 int ignoreXErrors(Display* /*display*/, XErrorEvent* /*error*/) {
     return 0;
 }
-} // namespace
 
-std::vector<bool> topLevelWindowsOfClass(Display* display, const char* className) {
-    std::vector<bool> found;
-    if (display == nullptr) {
-        return found;
-    }
+// Calls visit(window, viewable) for each top-level window of the class.
+template <typename Visit>
+void forEachTopLevelOfClass(Display* display, const char* className, Visit&& visit) {
     const XErrorHandler previous = XSetErrorHandler(&ignoreXErrors);
     Window root = 0, parent = 0;
     Window* children = nullptr;
@@ -30,7 +28,7 @@ std::vector<bool> topLevelWindowsOfClass(Display* display, const char* className
         if (hint.res_class != nullptr && std::strcmp(hint.res_class, className) == 0) {
             XWindowAttributes attributes{};
             XGetWindowAttributes(display, children[i], &attributes);
-            found.push_back(attributes.map_state == IsViewable);
+            visit(children[i], attributes.map_state == IsViewable);
         }
         XFree(hint.res_name);
         XFree(hint.res_class);
@@ -38,7 +36,41 @@ std::vector<bool> topLevelWindowsOfClass(Display* display, const char* className
     XFree(children);
     XSync(display, False);
     XSetErrorHandler(previous);
+}
+
+} // namespace
+
+std::vector<bool> topLevelWindowsOfClass(Display* display, const char* className) {
+    std::vector<bool> found;
+    if (display != nullptr) {
+        forEachTopLevelOfClass(display, className,
+                               [&](Window, bool viewable) { found.push_back(viewable); });
+    }
     return found;
+}
+
+bool clickInWindowOfClass(Display* display, const char* className, int x, int y) {
+    Window target = 0;
+    if (display != nullptr) {
+        forEachTopLevelOfClass(display, className, [&](Window window, bool viewable) {
+            if (viewable && target == 0) {
+                target = window;
+            }
+        });
+    }
+    if (target == 0) {
+        return false;
+    }
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return true;
 }
 
 } // namespace vtl::test

@@ -14,4 +14,8 @@ namespace vtl::test {
 // it is viewable. Windows that vanish while being read are skipped.
 std::vector<bool> topLevelWindowsOfClass(_XDisplay* display, const char* className);
 
+// Clicks the left button at (x, y) inside the first viewable top-level window of
+// the class, as a user would; false when there is no such window.
+bool clickInWindowOfClass(_XDisplay* display, const char* className, int x, int y);
+
 } // namespace vtl::test

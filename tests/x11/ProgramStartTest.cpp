@@ -12,8 +12,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/types.h>
 
 // Xlib last: its macros clash with Qt and test names.
 #include <X11/Xlib.h>
@@ -97,6 +100,29 @@ protected:
             << "the first copy never showed its window";
     }
 
+    void writeSettings(const QByteArray& text) const {
+        QFile ini(QFileInfo(exe).path() + QStringLiteral("/VantrelleSkyplot.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(text);
+    }
+
+    // The CLOSE spot on the skin, as a user clicks it.
+    static void clickClose(const char* className) {
+        const XConnection x;
+        EXPECT_TRUE(test::clickInWindowOfClass(x.display(), className, 80 + 22, 724 + 11));
+    }
+
+    // The files of the window bus: each live window has a description and a socket.
+    QStringList busEntries() const {
+        return QDir(runtime.filePath(QStringLiteral("vantrelle-windows")))
+            .entryList({QStringLiteral("*.win"), QStringLiteral("*.sock")},
+                       QDir::Files | QDir::System, QDir::Name);
+    }
+    static QStringList simulatorEntries(const test::SimulatorPeer& simulator) {
+        const QString handle = QString::number(simulator.handle());
+        return {handle + QStringLiteral(".sock"), handle + QStringLiteral(".win")};
+    }
+
     QTemporaryDir runtime;
     QTemporaryDir tree;
     QString exe;
@@ -131,25 +157,85 @@ TEST_F(ProgramStart, ALaterCopyAnsweredCancelChangesNothing) {
     EXPECT_EQ(shownWindowsOfClass("TfrmMain_Skyplot"), 1);
 }
 
+// The later copy meets the block instead of the window. A message box that
+// creation shows (the plan folder gone) must not keep it from ending.
 TEST_F(ProgramStart, APopupFirstCopyIsNotFoundAndTheLaterCopyEndsSilently) {
     test::SimulatorPeer simulator;
-    QFile ini(QFileInfo(exe).path() + QStringLiteral("/VantrelleSkyplot.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[AppControl]\r\nPopupWnd=1\r\n");
-    ini.close();
-
+    writeSettings("[AppControl]\r\nPopupWnd=1\r\n");
     start();
     ASSERT_TRUE(waitFor([] { return shownWindowsOfClass("SkyplotX") == 1; }, 60000));
     EXPECT_EQ(platform::findWindow(QStringLiteral("TfrmMain_Skyplot"),
                                    QStringLiteral("Vantrelle Skyplot")),
               0u);
 
-    QProcess& later = start("ok");
-    ASSERT_TRUE(later.waitForFinished(60000));
-    EXPECT_FALSE(later.readAllStandardError().contains("MESSAGEBOX"));
-    EXPECT_EQ(shownWindowsOfClass("SkyplotX"), 1);
-    EXPECT_TRUE(windowsOfClass("TfrmMain_Skyplot").empty() ||
-                shownWindowsOfClass("TfrmMain_Skyplot") == 0);
+    const struct {
+        const char* name;
+        bool plansFolder;
+        const char* messageBoxAnswer; // null: a real box, which a user would see
+    } cases[] = {{"plans folder present", true, "ok"}, {"plans folder missing", false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.plansFolder) {
+            ASSERT_TRUE(QDir(tree.filePath(QStringLiteral("X-Plane/Output/FMS Plans")))
+                            .removeRecursively());
+        }
+        QProcess& later = start(c.messageBoxAnswer);
+        ASSERT_TRUE(later.waitForFinished(30000)) << "the later copy never ended";
+        EXPECT_EQ(later.exitCode(), 0);
+        EXPECT_FALSE(later.readAllStandardError().contains("MESSAGEBOX Vantrelle Skyplot|Vantrelle "
+                                                           "Skyplot is already running"));
+        EXPECT_EQ(shownWindowsOfClass("SkyplotX"), 1);
+        EXPECT_TRUE(windowsOfClass("TfrmMain_Skyplot").empty() ||
+                    shownWindowsOfClass("TfrmMain_Skyplot") == 0);
+    }
+}
+
+// Every way to end the program ends the process in both window modes, and
+// leaves nothing behind on the bus.
+TEST_F(ProgramStart, CloseAndTerminationSignalsEndTheProcessCleanly) {
+    test::SimulatorPeer simulator;
+    const struct {
+        const char* name;
+        bool popup;
+        std::function<void(QProcess&)> end;
+    } cases[] = {
+        {"CLOSE", false, [](QProcess&) { clickClose("TfrmMain_Skyplot"); }},
+        {"CLOSE in popup mode", true, [](QProcess&) { clickClose("SkyplotX"); }},
+        {"SIGTERM", false, [](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGTERM); }},
+        {"SIGINT in popup mode", true,
+         [](QProcess& p) { ::kill(static_cast<pid_t>(p.processId()), SIGINT); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(c.popup ? "[AppControl]\r\nPopupWnd=1\r\n" : "");
+        const char* const className = c.popup ? "SkyplotX" : "TfrmMain_Skyplot";
+        QProcess& program = start();
+        ASSERT_TRUE(waitFor([&] { return shownWindowsOfClass(className) == 1; }, 60000));
+        ASSERT_NE(platform::findWindow(QString::fromLatin1(className)), 0u);
+
+        c.end(program);
+        ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(platform::findWindow(QString::fromLatin1(className)), 0u);
+        EXPECT_EQ(busEntries(), simulatorEntries(simulator)) << "entries left behind";
+    }
+}
+
+TEST_F(ProgramStart, TheStandInEndsCleanlyOnATerminationSignal) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        QProcess standIn;
+        standIn.start(QStringLiteral(VTL_TOOLS_DIR "/vantrelle-simstandin"), {});
+        ASSERT_TRUE(standIn.waitForStarted(10000));
+        ASSERT_TRUE(
+            waitFor([] { return platform::findWindow(QStringLiteral("X-System")) != 0; }, 10000));
+        ::kill(static_cast<pid_t>(standIn.processId()), signalNumber);
+        ASSERT_TRUE(standIn.waitForFinished(10000));
+        EXPECT_EQ(standIn.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(standIn.exitCode(), 0);
+        EXPECT_TRUE(busEntries().isEmpty()) << "entries left behind";
+    }
 }
 
 TEST_F(ProgramStart, HostilePeersLeaveTheProgramAnswering) {

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <algorithm>
@@ -96,6 +97,26 @@ bool OtherClient::grabKey(unsigned keycode, unsigned modifiers) {
 void OtherClient::ungrabKey(unsigned keycode, unsigned modifiers) {
     XUngrabKey(m_display, static_cast<int>(keycode), modifiers, DefaultRootWindow(m_display));
     XSync(m_display, False);
+}
+
+std::optional<std::uint32_t> OtherClient::cardinalProperty(unsigned long window, const char* name) {
+    const Atom property = XInternAtom(m_display, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<std::uint32_t> value;
+    if (XGetWindowProperty(m_display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1) {
+        // Xlib hands 32-bit items over as longs.
+        value = static_cast<std::uint32_t>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return value;
 }
 
 } // namespace vtl::testing_x11

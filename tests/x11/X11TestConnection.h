@@ -6,6 +6,8 @@
 // Qt's and GoogleTest's headers.
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 using Display = struct _XDisplay;
@@ -68,6 +70,10 @@ public:
     // (another client holds it).
     bool grabKey(unsigned keycode, unsigned modifiers);
     void ungrabKey(unsigned keycode, unsigned modifiers);
+
+    // A 32-bit CARDINAL property of a window as the server holds it now; empty
+    // when the window has none.
+    std::optional<std::uint32_t> cardinalProperty(unsigned long window, const char* name);
 
 private:
     Display* m_display;

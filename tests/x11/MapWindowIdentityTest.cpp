@@ -1,0 +1,52 @@
+// The map window's X11 class is what a later start searches for; it must
+// survive every native window the form gets, with the real browser engine.
+
+#include "X11TestConnection.h"
+#include "platform/WebBrowser.h"
+#include "skyplot/MainWindow.h"
+#include "skyplot/globals.h"
+#include "support/TempInstallation.h"
+#include "support/TopLevelWindows.h"
+
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace vtl::skyplot {
+namespace {
+
+// What the running-copy search sees: top-level windows of the class, on screen.
+int shownWindowsOfClass(const char* className) {
+    const std::vector<bool> all = test::topLevelWindowsOfClass(testing_x11::qtDisplay(), className);
+    return static_cast<int>(std::count(all.begin(), all.end(), true));
+}
+
+TEST(MapWindowIdentity, ClassSurvivesTheMapPageAndTheStayOnTopSwitch) {
+    const test::TempInstallation install;
+    install.addAppFile(QStringLiteral("SimConnect.CFG"));
+    qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
+    TfrmMain_Skyplot::Options options;
+    options.executablePath = install.executablePath();
+    options.registryFile = install.appFolder() + QStringLiteral("registry.json");
+    options.instanceBlockName = QStringLiteral("VtlSkyplotIdentityTest");
+    options.createBrowser = [](QWidget* parent) { return new platform::WebBrowser(parent); };
+    TfrmMain_Skyplot window(options);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
+
+    constexpr const char* kExpected = "TfrmMain_Skyplot";
+    EXPECT_EQ(shownWindowsOfClass(kExpected), 1) << "at start";
+
+    window.btnSkyplotClick();
+    ASSERT_TRUE(IsConnected);
+    EXPECT_EQ(shownWindowsOfClass(kExpected), 1) << "with the map page shown";
+
+    window.imgTopMostOffClick();
+    EXPECT_EQ(shownWindowsOfClass(kExpected), 1) << "after stay-on-top off";
+    window.imgTopMostOnClick();
+    EXPECT_EQ(shownWindowsOfClass(kExpected), 1) << "after stay-on-top on";
+    IsConnected = false;
+}
+
+} // namespace
+} // namespace vtl::skyplot
