@@ -1,5 +1,8 @@
 #include "platform/WindowBus.h"
 
+#include "platform/RuntimeFolder.h"
+#include "platform/UniqueFd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -43,34 +46,6 @@ constexpr std::size_t kMaxPendingConnections = 32;
 // listening yet; it is not taken for stale.
 constexpr std::time_t kStaleGraceSeconds = 2;
 constexpr qint64 kMaxEntryBytes = 8192;
-
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    ~UniqueFd() { reset(); }
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
-            reset(std::exchange(other.m_fd, -1));
-        }
-        return *this;
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-    void reset(int fd = -1) {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 struct RequestHeader {
     std::uint32_t message = 0;
@@ -327,29 +302,7 @@ bool receiveExactly(int fd, char* out, std::size_t size, Clock::time_point deadl
 } // namespace
 
 QString busFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QString path = runtime.isEmpty()
-                             ? QStringLiteral("/tmp/vantrelle-windows-%1").arg(::geteuid())
-                             : QFile::decodeName(runtime) + QStringLiteral("/vantrelle-windows");
-    if (!path.startsWith(QLatin1Char('/'))) {
-        return {};
-    }
-    const QByteArray encoded = QFile::encodeName(path);
-    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
-        return {};
-    }
-    // Opened without following links: a symlink or someone else's folder in a
-    // shared /tmp must never become our bus.
-    UniqueFd dir(::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (!dir || ::fstat(dir.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::geteuid()) {
-        return {};
-    }
-    if ((info.st_mode & 07777) != 0700 && ::fchmod(dir.get(), 0700) != 0) {
-        return {};
-    }
-    return path;
+    return privateRuntimeFolder(QStringLiteral("vantrelle-windows"), LooseFolder::Tighten);
 }
 
 std::uint32_t registerWindowMessage(std::string_view name) {
