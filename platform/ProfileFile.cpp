@@ -1,10 +1,12 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Windows1252.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QStringDecoder>
 
 namespace vtl::platform {
 namespace {
@@ -16,21 +18,35 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// A file with a byte-order mark, or whose bytes are valid UTF-8, is UTF-8; any
+// other is in the Windows code page that the Windows edition wrote it in.
+enum class Encoding { Utf8, Windows1252 };
+
+bool isValidUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding) {
+    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+}
+
+std::optional<QByteArray> encode(const QString& text, Encoding encoding) {
+    return encoding == Encoding::Utf8 ? std::optional(text.toUtf8()) : toWindows1252(text);
+}
+
 // One line of the file as raw bytes, so that lines we do not touch are written
 // back exactly as they were (encoding mistakes included).
 struct Line {
     enum class Kind { Other, Section, Key };
 
     QByteArray text;   // without its line end
-    QByteArray ending; // "\r\n", "\n" or "" for a last line without one
+    QByteArray ending; // "\r\n", "\n", "\r" or "" for a last line without one
     Kind kind = Kind::Other;
     QString name;            // section or key name, blanks dropped
     qsizetype valueFrom = 0; // byte range of a key's value, blanks excluded
     qsizetype valueTo = 0;
-
-    [[nodiscard]] QString value() const {
-        return QString::fromUtf8(text.mid(valueFrom, valueTo - valueFrom));
-    }
 };
 
 struct Span {
@@ -39,43 +55,66 @@ struct Span {
 };
 
 Span trimmed(const QByteArray& text, qsizetype from, qsizetype to) {
-    while (from < to && isBlank(text[from]))
+    while (from < to && isBlank(text[from])) {
         ++from;
-    while (to > from && isBlank(text[to - 1]))
+    }
+    while (to > from && isBlank(text[to - 1])) {
         --to;
+    }
     return {from, to};
 }
 
-QString decode(const QByteArray& text, Span span) {
-    return QString::fromUtf8(text.mid(span.from, span.to - span.from));
+QByteArrayView bytesOf(const QByteArray& text, Span span) {
+    return QByteArrayView(text).sliced(span.from, span.to - span.from);
 }
 
-void classify(Line& line) {
+// The structure characters are ASCII, the same bytes in both encodings.
+void classify(Line& line, Encoding encoding) {
     const QByteArray& text = line.text;
     const Span all = trimmed(text, 0, text.size());
-    if (all.from == all.to || text[all.from] == ';')
+    if (all.from == all.to || text[all.from] == ';') {
         return;
+    }
     if (text[all.from] == '[') {
         // Like Windows, the last "]" on the line closes the name.
         const qsizetype close = text.lastIndexOf(']');
         if (close > all.from) {
             line.kind = Line::Kind::Section;
-            line.name = decode(text, trimmed(text, all.from + 1, close));
+            line.name = decode(bytesOf(text, trimmed(text, all.from + 1, close)), encoding);
             return;
         }
     }
     const qsizetype equals = text.indexOf('=', all.from);
-    if (equals < 0)
+    if (equals < 0) {
         return;
+    }
     line.kind = Line::Kind::Key;
-    line.name = decode(text, trimmed(text, all.from, equals));
+    line.name = decode(bytesOf(text, trimmed(text, all.from, equals)), encoding);
     const Span value = trimmed(text, equals + 1, all.to);
     line.valueFrom = value.from;
     line.valueTo = value.to;
 }
 
+// Where the line that starts at `start` ends: at a line feed, a carriage return
+// with a line feed, or a carriage return alone (old Mac files).
+Span lineEnding(const QByteArray& bytes, qsizetype start) {
+    for (qsizetype i = start; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            return {i, i + 1};
+        }
+        if (bytes[i] == '\r') {
+            const bool withLineFeed = i + 1 < bytes.size() && bytes[i + 1] == '\n';
+            return {i, withLineFeed ? i + 2 : i + 1};
+        }
+    }
+    return {bytes.size(), bytes.size()};
+}
+
 struct ProfileText {
     QByteArray bom;
+    Encoding encoding = Encoding::Utf8;
+    // Lines we add end like the file's first line; CRLF in a new file.
+    QByteArray newLineEnd = kCrLf.toByteArray();
     QList<Line> lines;
 
     static ProfileText parse(QByteArray bytes) {
@@ -83,37 +122,52 @@ struct ProfileText {
         if (bytes.startsWith(kBom)) {
             profile.bom = kBom.toByteArray();
             bytes.remove(0, profile.bom.size());
+        } else if (!isValidUtf8(bytes)) {
+            profile.encoding = Encoding::Windows1252;
         }
         qsizetype start = 0;
         while (start < bytes.size()) {
+            const Span end = lineEnding(bytes, start);
             Line line;
-            const qsizetype newline = bytes.indexOf('\n', start);
-            qsizetype end = newline < 0 ? bytes.size() : newline;
-            const qsizetype next = newline < 0 ? bytes.size() : newline + 1;
-            if (newline >= 0 && end > start && bytes[end - 1] == '\r')
-                --end;
-            line.text = bytes.mid(start, end - start);
-            line.ending = bytes.mid(end, next - end);
-            classify(line);
+            line.text = bytes.mid(start, end.from - start);
+            line.ending = bytes.mid(end.from, end.to - end.from);
+            classify(line, profile.encoding);
             profile.lines.push_back(std::move(line));
-            start = next;
+            start = end.to;
+        }
+        if (!profile.lines.isEmpty() && !profile.lines.front().ending.isEmpty()) {
+            profile.newLineEnd = profile.lines.front().ending;
         }
         return profile;
     }
 
+    // The same file in UTF-8 with a byte-order mark, for a text its own code page
+    // cannot hold.
+    [[nodiscard]] ProfileText asUtf8() const {
+        return parse(kBom.toByteArray() + decode(serialize(), encoding).toUtf8());
+    }
+
     [[nodiscard]] QByteArray serialize() const {
         QByteArray bytes = bom;
-        for (const Line& line : lines)
+        for (const Line& line : lines) {
             bytes += line.text + line.ending;
+        }
         return bytes;
+    }
+
+    [[nodiscard]] QString valueOf(const Line& line) const {
+        return decode(
+            QByteArrayView(line.text).sliced(line.valueFrom, line.valueTo - line.valueFrom),
+            encoding);
     }
 
     // Index of the first section header with this name, or -1.
     [[nodiscard]] qsizetype findSection(const QString& section) const {
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines[i].kind == Line::Kind::Section &&
-                lines[i].name.compare(section, Qt::CaseInsensitive) == 0)
+                lines[i].name.compare(section, Qt::CaseInsensitive) == 0) {
                 return i;
+            }
         }
         return -1;
     }
@@ -121,8 +175,9 @@ struct ProfileText {
     // One past the last line of the section whose header is at `header`.
     [[nodiscard]] qsizetype sectionEnd(qsizetype header) const {
         qsizetype i = header + 1;
-        while (i < lines.size() && lines[i].kind != Line::Kind::Section)
+        while (i < lines.size() && lines[i].kind != Line::Kind::Section) {
             ++i;
+        }
         return i;
     }
 
@@ -130,8 +185,9 @@ struct ProfileText {
         const qsizetype end = sectionEnd(header);
         for (qsizetype i = header + 1; i < end; ++i) {
             const Line& line = lines[i];
-            if (line.kind == Line::Kind::Key && line.name.compare(key, Qt::CaseInsensitive) == 0)
+            if (line.kind == Line::Kind::Key && line.name.compare(key, Qt::CaseInsensitive) == 0) {
                 return i;
+            }
         }
         return -1;
     }
@@ -142,42 +198,54 @@ struct ProfileText {
         qsizetype at = header + 1;
         const qsizetype end = sectionEnd(header);
         for (qsizetype i = header + 1; i < end; ++i) {
-            if (lines[i].kind == Line::Kind::Key)
+            if (lines[i].kind == Line::Kind::Key) {
                 at = i + 1;
+            }
         }
         return at;
     }
 
     void insert(qsizetype at, QByteArray text) {
         // The line before may be the file's last one without a line end.
-        if (at > 0 && lines[at - 1].ending.isEmpty())
-            lines[at - 1].ending = kCrLf.toByteArray();
+        if (at > 0 && lines[at - 1].ending.isEmpty()) {
+            lines[at - 1].ending = newLineEnd;
+        }
         Line line;
         line.text = std::move(text);
-        line.ending = kCrLf.toByteArray();
+        line.ending = newLineEnd;
         lines.insert(at, std::move(line));
     }
 };
 
 QString stripQuotes(const QString& value) {
     if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-        value.back() == value.front())
+        value.back() == value.front()) {
         return value.mid(1, value.size() - 2);
+    }
     return value;
 }
 
 QString cut(QString value) {
-    if (value.size() <= kProfileValueMaxChars)
+    if (value.size() <= kProfileValueMaxChars) {
         return value;
+    }
     value.truncate(kProfileValueMaxChars);
-    if (value.back().isHighSurrogate())
+    if (value.back().isHighSurrogate()) {
         value.chop(1);
+    }
     return value;
 }
 
 QString trimmedBlanks(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return decode(utf8, trimmed(utf8, 0, utf8.size()));
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (text[from] == u' ' || text[from] == u'\t')) {
+        ++from;
+    }
+    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t')) {
+        --to;
+    }
+    return text.mid(from, to - from);
 }
 
 bool hasLineBreak(const QString& text) {
@@ -187,11 +255,13 @@ bool hasLineBreak(const QString& text) {
 // Names that would change the structure of the file are refused rather than
 // written into it.
 bool isWritable(const QString& section, const QString& key, const std::optional<QString>& value) {
-    if (hasLineBreak(section) || section.contains(u']'))
+    if (hasLineBreak(section) || section.contains(u']')) {
         return false;
+    }
     if (key.isEmpty() || hasLineBreak(key) || key.contains(u'=') || key.startsWith(u';') ||
-        key.startsWith(u'['))
+        key.startsWith(u'[')) {
         return false;
+    }
     return !value || !hasLineBreak(*value);
 }
 
@@ -201,60 +271,79 @@ QString readProfileString(const QString& file, const QString& section, const QSt
                           const QString& defaultValue) {
     // Windows drops trailing blanks from the default too.
     QString fallback = defaultValue;
-    while (!fallback.isEmpty() && (fallback.back() == u' ' || fallback.back() == u'\t'))
+    while (!fallback.isEmpty() && (fallback.back() == u' ' || fallback.back() == u'\t')) {
         fallback.chop(1);
+    }
 
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
         return cut(fallback);
+    }
     const ProfileText profile = ProfileText::parse(in.readAll());
     const qsizetype header = profile.findSection(trimmedBlanks(section));
-    if (header < 0)
+    if (header < 0) {
         return cut(fallback);
+    }
     const qsizetype line = profile.findKey(header, trimmedBlanks(key));
-    if (line < 0)
+    if (line < 0) {
         return cut(fallback);
-    return cut(stripQuotes(profile.lines[line].value()));
+    }
+    return cut(stripQuotes(profile.valueOf(profile.lines[line])));
 }
 
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value) {
     const QString sectionName = trimmedBlanks(section);
     const QString keyName = trimmedBlanks(key);
-    if (!isWritable(sectionName, keyName, value))
+    if (!isWritable(sectionName, keyName, value)) {
         return false;
+    }
 
     QFile in(file);
     const bool exists = in.exists();
     if (!exists && !value)
         return true; // nothing to delete
-    if (exists && !in.open(QIODevice::ReadOnly))
+    if (exists && !in.open(QIODevice::ReadOnly)) {
         return false;
+    }
     const QByteArray original = exists ? in.readAll() : QByteArray();
     in.close();
 
     ProfileText profile = ProfileText::parse(original);
+    // A text that the file's code page has no bytes for turns the whole file into
+    // UTF-8 with a byte-order mark, which keeps every character and tells readers
+    // the encoding. (Existing names always fit: they were read from the file.)
+    const auto holdsAll = [&](const ProfileText& text) {
+        return (!value || encode(*value, text.encoding)) && encode(keyName, text.encoding) &&
+               encode(sectionName, text.encoding);
+    };
+    if (!holdsAll(profile)) {
+        profile = profile.asUtf8();
+    }
     const qsizetype header = profile.findSection(sectionName);
     const qsizetype line = header < 0 ? -1 : profile.findKey(header, keyName);
+    const auto bytes = [&](const QString& text) { return *encode(text, profile.encoding); };
 
     if (!value) {
-        if (line < 0)
+        if (line < 0) {
             return true;
+        }
         profile.lines.removeAt(line);
     } else if (line >= 0) {
         Line& target = profile.lines[line];
-        target.text.replace(target.valueFrom, target.valueTo - target.valueFrom, value->toUtf8());
+        target.text.replace(target.valueFrom, target.valueTo - target.valueFrom, bytes(*value));
     } else if (header >= 0) {
-        profile.insert(profile.insertionPoint(header), keyName.toUtf8() + '=' + value->toUtf8());
+        profile.insert(profile.insertionPoint(header), bytes(keyName) + '=' + bytes(*value));
     } else {
         const qsizetype end = profile.lines.size();
-        profile.insert(end, '[' + sectionName.toUtf8() + ']');
-        profile.insert(end + 1, keyName.toUtf8() + '=' + value->toUtf8());
+        profile.insert(end, '[' + bytes(sectionName) + ']');
+        profile.insert(end + 1, bytes(keyName) + '=' + bytes(*value));
     }
 
     const QByteArray updated = profile.serialize();
-    if (exists && updated == original)
+    if (exists && updated == original) {
         return true;
+    }
     return writeFileAtomically(file, updated);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // INI files read and written the way the Windows profile functions do, so that
-// files stay interchangeable with the Windows edition.
+// files stay interchangeable with the Windows edition. A file is UTF-8 when it
+// has a byte-order mark or its bytes are valid UTF-8, and Windows-1252 otherwise;
+// a write keeps the file's encoding and line ends.
 
 #include <QString>
 #include <optional>

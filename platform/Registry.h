@@ -2,6 +2,9 @@
 
 // The current user's registry hive: keys with typed values (text and 32-bit
 // numbers), kept in one file under $XDG_CONFIG_HOME and written atomically.
+// Writes hold a lock beside the store across read, change and write, since both
+// programs write it. A damaged store reads as empty and is never written over:
+// writes fail until it is repaired or removed.
 
 #include <QString>
 #include <cstdint>
@@ -20,6 +23,8 @@ public:
 
     // Key paths use "\" between their parts and match without case.
     bool keyExists(const QString& key) const;
+    // False when nothing could be written; a value already stored with the same
+    // type is not written again.
     bool createKey(const QString& key);
     bool writeString(const QString& key, const QString& name, const QString& value);
     bool writeNumber(const QString& key, const QString& name, std::uint32_t value);
@@ -30,6 +35,9 @@ public:
         QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\");
 
 private:
+    // Keys that the browser cache folder answers without the store.
+    bool isAnsweredKey(const QString& key) const;
+
     QString m_storeFile;
     QString m_browserCacheFolder;
 };

@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/RuntimeFolder.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <cerrno>
@@ -7,27 +9,18 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vtl::platform {
 
 namespace {
 
-bool usableFolder(const char* path) {
-    struct stat info {};
-    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode) && ::access(path, W_OK | X_OK) == 0;
-}
-
-// /dev/shm where the system has it, like the Windows object namespace lives in
-// memory; otherwise the user's runtime folder, then /tmp.
+// In a folder of the user's own, per session: in a shared folder another user
+// could create the file first and keep the program from ever starting, and
+// separate sessions (each with its own runtime folder) must not block each other.
+// A loosened folder is refused, since others may already have put files in it.
 QString blockFolder() {
-    if (usableFolder("/dev/shm")) {
-        return QStringLiteral("/dev/shm");
-    }
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (runtime.startsWith('/') && usableFolder(runtime.constData())) {
-        return QFile::decodeName(runtime);
-    }
-    return QStringLiteral("/tmp");
+    return privateRuntimeFolder(QStringLiteral("vantrelle"), LooseFolder::Refuse);
 }
 
 // Block names may contain anything a Windows object name may ("Global\..."); only
@@ -47,39 +40,33 @@ QString fileNameFor(const QString& name) {
             escaped += c;
         }
     }
-    return QStringLiteral("vantrelle-%1-%2").arg(::geteuid()).arg(escaped);
+    // The suffix keeps "", "." and ".." off the folder's own entries.
+    return escaped + QStringLiteral(".lock");
 }
 
 } // namespace
 
 NamedInstanceBlock::NamedInstanceBlock(const QString& name) {
-    const QByteArray path = QFile::encodeName(blockFolder() + QLatin1Char('/') + fileNameFor(name));
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_fd < 0) {
+    const QString folder = blockFolder();
+    if (folder.isEmpty()) {
         return;
     }
-    // A file planted by another user in a shared folder must not decide for us.
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fileNameFor(name));
+    UniqueFd fd(::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // Only our own regular file may decide, whatever else is found under the name.
     struct stat info {};
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
         return;
     }
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+    // The file stays when the block goes: after an unlink, a process that had
+    // opened the old file and one that creates a new file could both get a lock.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+        m_fd = std::move(fd);
         m_state = State::Created;
         return;
     }
     m_state = errno == EWOULDBLOCK ? State::AlreadyExists : State::Failed;
-    ::close(m_fd);
-    m_fd = -1;
-}
-
-// The file stays: after an unlink, a process that had opened the old file and
-// one that creates a new file could both get a lock.
-NamedInstanceBlock::~NamedInstanceBlock() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
 }
 
 } // namespace vtl::platform

@@ -1,7 +1,9 @@
 #pragma once
 
-// A named, system-wide "only one copy" block. Whoever holds the lock owns the
-// block; the lock goes away with its process.
+// A named "only one copy" block of the user's session. Whoever holds the lock
+// owns the block; the lock goes away with its process.
+
+#include "platform/UniqueFd.h"
 
 #include <QString>
 
@@ -12,14 +14,13 @@ public:
     enum class State { Created, AlreadyExists, Failed };
 
     explicit NamedInstanceBlock(const QString& name);
-    ~NamedInstanceBlock();
     NamedInstanceBlock(const NamedInstanceBlock&) = delete;
     NamedInstanceBlock& operator=(const NamedInstanceBlock&) = delete;
 
     State state() const { return m_state; }
 
 private:
-    int m_fd = -1;
+    UniqueFd m_fd;
     State m_state = State::Failed;
 };
 

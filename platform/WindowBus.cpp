@@ -1,5 +1,6 @@
 #include "platform/WindowBus.h"
 
+#include "platform/RuntimeFolder.h"
 #include "platform/UniqueFd.h"
 
 #include <QDir>
@@ -301,29 +302,7 @@ bool receiveExactly(int fd, char* out, std::size_t size, Clock::time_point deadl
 } // namespace
 
 QString busFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    const QString path = runtime.isEmpty()
-                             ? QStringLiteral("/tmp/vantrelle-windows-%1").arg(::geteuid())
-                             : QFile::decodeName(runtime) + QStringLiteral("/vantrelle-windows");
-    if (!path.startsWith(QLatin1Char('/'))) {
-        return {};
-    }
-    const QByteArray encoded = QFile::encodeName(path);
-    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST) {
-        return {};
-    }
-    // Opened without following links: a symlink or someone else's folder in a
-    // shared /tmp must never become our bus.
-    UniqueFd dir(::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (!dir || ::fstat(dir.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::geteuid()) {
-        return {};
-    }
-    if ((info.st_mode & 07777) != 0700 && ::fchmod(dir.get(), 0700) != 0) {
-        return {};
-    }
-    return path;
+    return privateRuntimeFolder(QStringLiteral("vantrelle-windows"), LooseFolder::Tighten);
 }
 
 std::uint32_t registerWindowMessage(std::string_view name) {

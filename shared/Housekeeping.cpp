@@ -65,9 +65,35 @@ void FindFilesRecursive(QStringList& list, const QString& folder, const QString&
     }
 }
 
-void DeleteCachedPageScripts(const platform::Registry& registry) {
-    const QString folder = GetBrowserCacheFolder(registry);
-    if (folder == kNoCacheFolder || folder == QLatin1String("/")) {
+namespace {
+
+// The folder's absolute path with links and dot parts resolved; empty for a
+// relative path or one that names no folder.
+QString realFolder(const QString& folder) {
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
+        return {};
+    }
+    const QFileInfo info(folder);
+    return info.isDir() ? info.canonicalFilePath() : QString();
+}
+
+// Compared whole component by component, so "/cache-old" is not inside "/cache".
+bool isSameOrInside(const QString& folder, const QString& root) {
+    return folder == root || folder.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+void DeleteCachedPageScripts(const platform::Registry& registry, const QString& ownCacheFolder) {
+    const QString named = GetBrowserCacheFolder(registry);
+    if (named == kNoCacheFolder || named == QLatin1String("/")) {
+        return;
+    }
+    const QString root = realFolder(ownCacheFolder);
+    const QString folder = realFolder(named);
+    // Never the whole disk, whatever the browser claims as its cache.
+    if (root.isEmpty() || root == QLatin1String("/") || folder.isEmpty() ||
+        !isSameOrInside(folder, root)) {
         return;
     }
     QStringList found;

@@ -28,7 +28,10 @@ void SetBrowserEmulation(platform::Registry& registry, int mode, const QString& 
 QString GetBrowserCacheFolder(const platform::Registry& registry);
 // Appends the matching files of the folder, then those of each sub-folder.
 void FindFilesRecursive(QStringList& list, const QString& folder, const QString& pattern);
-void DeleteCachedPageScripts(const platform::Registry& registry);
+// Deletes the cached page scripts under the folder the store names, but only when
+// that folder is the browser's own cache folder or lies inside it: the store is
+// not ours alone, and a value naming any other folder is refused.
+void DeleteCachedPageScripts(const platform::Registry& registry, const QString& ownCacheFolder);
 
 std::uint64_t GetWorkingSetSize();
 // Whether a working set of this many bytes is above the limit in whole megabytes.

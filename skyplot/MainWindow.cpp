@@ -539,7 +539,7 @@ void TfrmMain_Skyplot::brwSkyplotDownloadBegin() {
 }
 
 void TfrmMain_Skyplot::brwSkyplotDownloadComplete() {
-    DeleteCachedPageScripts(m_registry);
+    DeleteCachedPageScripts(m_registry, brwSkyplot->cacheFolder());
     platform::Pause(1000);
     pnlLoadingSkyplot->hide();
 }

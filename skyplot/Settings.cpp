@@ -70,13 +70,14 @@ std::optional<int> parseSettingInteger(const QString& input) {
         return static_cast<int>(negative ? -static_cast<std::uint32_t>(value)
                                          : static_cast<std::uint32_t>(value));
     }
-    const std::int64_t value =
-        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    if (magnitude > std::uint64_t{1} << 32 || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
+    // The range is checked on the magnitude, before any sign is applied: negating a
+    // magnitude of 2^63 or more would overflow.
+    constexpr auto kLargestPositive = std::uint64_t{std::numeric_limits<std::int32_t>::max()};
+    if (magnitude > (negative ? kLargestPositive + 1 : kLargestPositive)) {
         return std::nullopt;
     }
-    return static_cast<int>(value);
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return static_cast<int>(negative ? -value : value);
 }
 
 int ReadSettingInteger(const QString& file, const QString& section, const QString& key,

@@ -104,7 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"byteOrderMark", "\xEF\xBB\xBF[A]\r\nk=v\r\n", "A", "k", "v"},
         ReadCase{"keysBeforeAnySectionIgnored", "k=stray\r\n[A]\r\n", "A", "k", "default"},
         ReadCase{"bracketWithoutCloseIsNoSection", "[A\r\nk=v\r\n", "A", "k", "default"},
-        ReadCase{"emptyFile", "", "A", "k", "default"}),
+        ReadCase{"emptyFile", "", "A", "k", "default"},
+        ReadCase{"windows1252", "[Charts]\r\nchartfolder=C:\\Users\\Jos\xE9\\charts\r\n", "Charts",
+                 "chartfolder", QStringLiteral("C:\\Users\\Jos\u00E9\\charts")},
+        ReadCase{"windows1252BeyondLatin1", "[A]\r\nk=\x80 5 \x96 \x93x\x94\r\n", "A", "k",
+                 QStringLiteral("\u20AC 5 \u2013 \u201Cx\u201D")},
+        ReadCase{"windows1252Names", "[Caf\xE9]\r\nN\xE4me=v\r\n", "CAF\xC3\x89", "n\xC3\xA4me",
+                 "v"},
+        ReadCase{"bareCrLineEnds", "[A]\rk=v\r[B]\rk=w\r", "B", "k", "w"},
+        ReadCase{"bareCrFirstSection", "[A]\rk=v\r", "A", "k", "v"}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProfileFileTest, MissingFileGivesTheDefault) {
@@ -199,7 +207,23 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"deleteMissingKey", "[A]\r\nx=1\r\n", "A", "y", std::nullopt, "[A]\r\nx=1\r\n"},
         WriteCase{"deleteInMissingSection", "[A]\r\nx=1\r\n", "B", "x", std::nullopt,
                   "[A]\r\nx=1\r\n"},
-        WriteCase{"deleteInMissingFile", std::nullopt, "A", "x", std::nullopt, std::nullopt}),
+        WriteCase{"deleteInMissingFile", std::nullopt, "A", "x", std::nullopt, std::nullopt},
+        WriteCase{"windows1252StaysWindows1252", "[A]\r\nname=Jos\xE9\r\nx=1\r\n", "A", "x",
+                  QStringLiteral("Zo\u00EB \u20AC"), "[A]\r\nname=Jos\xE9\r\nx=Zo\xEB \x80\r\n"},
+        WriteCase{"windows1252KeyAdded", "[Charts]\r\nchartfolder=C:\\Users\\Jos\xE9\\charts\r\n",
+                  "Charts", "note", QStringLiteral("\u00E9t\u00E9"),
+                  "[Charts]\r\nchartfolder=C:\\Users\\Jos\xE9\\charts\r\nnote=\xE9t\xE9\r\n"},
+        WriteCase{"windows1252BecomesUtf8ForOtherCharacters", "[A]\r\nname=Jos\xE9 \x80\r\n", "A",
+                  "k", QStringLiteral("\u03A9mega"),
+                  "\xEF\xBB\xBF[A]\r\nname=Jos\xC3\xA9 \xE2\x82\xAC\r\nk=\xCE\xA9mega\r\n"},
+        WriteCase{"windows1252BecomesUtf8ForANewSection", "[A]\r\nname=Jos\xE9\r\n", "\xCE\xA9",
+                  "k", "v", "\xEF\xBB\xBF[A]\r\nname=Jos\xC3\xA9\r\n[\xCE\xA9]\r\nk=v\r\n"},
+        WriteCase{"utf8StaysUtf8", "[A]\r\nname=Jos\xC3\xA9\r\n", "A", "k",
+                  QStringLiteral("Zo\u00EB"), "[A]\r\nname=Jos\xC3\xA9\r\nk=Zo\xC3\xAB\r\n"},
+        WriteCase{"lfFileGetsLfLines", "[A]\nx=1\n", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+        WriteCase{"lfFileGetsLfSection", "[A]\nx=1", "B", "k", "v", "[A]\nx=1\n[B]\nk=v\n"},
+        WriteCase{"bareCrFileGetsCrLines", "[A]\rx=1\r", "A", "y", "2", "[A]\rx=1\ry=2\r"},
+        WriteCase{"bareCrReplaceInPlace", "[A]\rx=1\ry=2\r", "a", "Y", "3", "[A]\rx=1\ry=3\r"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {

@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <array>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace vtl::platform {
 namespace {
@@ -114,9 +118,12 @@ struct DamagedStore {
     QByteArray bytes;
 };
 
-class RegistryDamaged : public RegistryTest, public testing::WithParamInterface<DamagedStore> {};
+// Stores whose single entries are damaged, or empty: nothing else is lost when a
+// write replaces them.
+class RegistryDamagedEntries : public RegistryTest,
+                               public testing::WithParamInterface<DamagedStore> {};
 
-TEST_P(RegistryDamaged, ReadsAsEmptyUntilAWriteReplacesIt) {
+TEST_P(RegistryDamagedEntries, ReadAsMissingUntilAWriteReplacesThem) {
     writeStore(GetParam().bytes);
     Registry registry(storeFile());
     EXPECT_EQ(registry.readString(kKey, QStringLiteral("Name")), std::nullopt);
@@ -129,11 +136,9 @@ TEST_P(RegistryDamaged, ReadsAsEmptyUntilAWriteReplacesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RegistryDamaged,
+    Cases, RegistryDamagedEntries,
     testing::Values(
-        DamagedStore{"empty", ""}, DamagedStore{"garbage", QByteArray("\x00\xFF\x13garbage", 10)},
-        DamagedStore{"truncatedJson", R"({"Software\\Vantrelle\\Skyplot": {"Name": "x)"},
-        DamagedStore{"array", "[1, 2, 3]"},
+        DamagedStore{"empty", ""},
         DamagedStore{"keyNotAnObject", R"({"Software\\Vantrelle\\Skyplot": "text"})"},
         DamagedStore{"valuesOfWrongKind",
                      R"({"Software\\Vantrelle\\Skyplot": {"Name": ["x"], "Number": 1.5}})"},
@@ -142,6 +147,156 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedStore{"numberAbove32Bits",
                      R"({"Software\\Vantrelle\\Skyplot": {"Number": 4294967296}})"}),
     [](const testing::TestParamInfo<DamagedStore>& info) { return std::string(info.param.name); });
+
+// Collects the warnings given while it lives.
+class WarningLog {
+public:
+    WarningLog() : m_previous(qInstallMessageHandler(&WarningLog::collect)) {}
+    ~WarningLog() {
+        qInstallMessageHandler(m_previous);
+        messages().clear();
+    }
+    WarningLog(const WarningLog&) = delete;
+    WarningLog& operator=(const WarningLog&) = delete;
+
+    static QStringList& messages() {
+        static QStringList collected;
+        return collected;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtWarningMsg) {
+            messages().append(message);
+        }
+    }
+
+    QtMessageHandler m_previous;
+};
+
+// A store that is no store at all may still hold every value the user has: it
+// reads as empty, is left byte for byte as it is, and every write fails.
+class RegistryDamaged : public RegistryTest, public testing::WithParamInterface<DamagedStore> {};
+
+TEST_P(RegistryDamaged, ReadsAsEmptyAndIsNeverWrittenOver) {
+    writeStore(GetParam().bytes);
+    const WarningLog warnings;
+    Registry registry(storeFile(), QStringLiteral("/browser/cache"));
+    EXPECT_EQ(registry.readString(kKey, QStringLiteral("Name")), std::nullopt);
+    EXPECT_FALSE(registry.keyExists(kKey));
+    EXPECT_FALSE(registry.writeString(kKey, QStringLiteral("Name"), QStringLiteral("fresh")));
+    EXPECT_FALSE(registry.writeNumber(kKey, QStringLiteral("Number"), 1));
+    EXPECT_FALSE(registry.createKey(QStringLiteral("Software\\New")));
+    EXPECT_EQ(Registry(storeFile()).readString(kKey, QStringLiteral("Name")), std::nullopt);
+    EXPECT_EQ(storeBytes(), GetParam().bytes);
+    // The browser cache still answers for the shell folders key.
+    EXPECT_EQ(registry.readString(Registry::kShellFoldersKey, QStringLiteral("Cache")),
+              QStringLiteral("/browser/cache"));
+
+    ASSERT_EQ(WarningLog::messages().size(), 1) << "reported once, not on every call";
+    EXPECT_TRUE(WarningLog::messages().front().contains(storeFile()));
+
+    // Once repaired, the store is written again.
+    writeStore("{}");
+    EXPECT_TRUE(registry.writeString(kKey, QStringLiteral("Name"), QStringLiteral("fresh")));
+    EXPECT_EQ(registry.readString(kKey, QStringLiteral("Name")), QStringLiteral("fresh"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryDamaged,
+    testing::Values(DamagedStore{"garbage", QByteArray("\x00\xFF\x13garbage", 10)},
+                    DamagedStore{"truncatedJson",
+                                 R"({"Software\\Vantrelle\\Skyplot": {"Name": "x)"},
+                    DamagedStore{"array", "[1, 2, 3]"}, DamagedStore{"blanks", " \n"},
+                    DamagedStore{"text", R"("Software")"}),
+    [](const testing::TestParamInfo<DamagedStore>& info) { return std::string(info.param.name); });
+
+// Identity of the store file: a write replaces the file, so a new inode means a
+// new file, whatever the clock says.
+std::optional<ino_t> inodeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info.st_ino;
+}
+
+TEST_F(RegistryTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+    using Step = std::function<bool(Registry&)>;
+    const auto text = [](const char* name, const char* value) -> Step {
+        return [=](Registry& r) {
+            return r.writeString(kKey, QString::fromUtf8(name), QString::fromUtf8(value));
+        };
+    };
+    const auto number = [](const char* name, std::uint32_t value) -> Step {
+        return [=](Registry& r) { return r.writeNumber(kKey, QString::fromUtf8(name), value); };
+    };
+    const struct {
+        const char* name;
+        Step first;
+        Step second;
+        bool rewritten;
+    } cases[] = {
+        {"same text", text("Name", "v"), text("Name", "v"), false},
+        {"same text, name in other case", text("Name", "v"), text("NAME", "v"), false},
+        {"same text, key in other spelling", text("Name", "v"),
+         [](Registry& r) {
+             return r.writeString(QStringLiteral("\\software\\vantrelle\\SKYPLOT\\"),
+                                  QStringLiteral("Name"), QStringLiteral("v"));
+         },
+         false},
+        {"same number", number("N", 7), number("N", 7), false},
+        {"existing key created", text("Name", "v"),
+         [](Registry& r) { return r.createKey(QStringLiteral("SOFTWARE\\Vantrelle")); }, false},
+        {"other text", text("Name", "v"), text("Name", "w"), true},
+        {"text changes case", text("Name", "v"), text("Name", "V"), true},
+        {"same digits as a number", text("N", "7"), number("N", 7), true},
+        {"same digits as a text", number("N", 7), text("N", "7"), true},
+        {"new empty text", text("Name", "v"), text("Other", ""), true},
+        {"new key", text("Name", "v"),
+         [](Registry& r) { return r.createKey(QStringLiteral("Software\\Other")); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(storeFile());
+        Registry registry(storeFile());
+        ASSERT_TRUE(c.first(registry));
+        const std::optional<ino_t> before = inodeOf(storeFile());
+        ASSERT_TRUE(before);
+        EXPECT_TRUE(c.second(registry));
+        EXPECT_EQ(inodeOf(storeFile()) != before, c.rewritten);
+    }
+}
+
+// Both programs write the store; each of their read-change-write cycles must see
+// the other's last write. Separate objects open the lock on their own, as
+// separate processes would.
+TEST_F(RegistryTest, ConcurrentWritersLoseNoValues) {
+    constexpr int kWritesEach = 50;
+    const auto writer = [this](const QString& prefix) {
+        Registry registry(storeFile());
+        bool allWritten = true;
+        for (int i = 0; i < kWritesEach; ++i) {
+            allWritten &= registry.writeNumber(kKey, prefix + QString::number(i),
+                                               static_cast<std::uint32_t>(i));
+        }
+        return allWritten;
+    };
+    auto first = std::async(std::launch::async, writer, QStringLiteral("first"));
+    auto second = std::async(std::launch::async, writer, QStringLiteral("second"));
+    EXPECT_TRUE(first.get());
+    EXPECT_TRUE(second.get());
+
+    const Registry reader(storeFile());
+    int found = 0;
+    for (const char* prefix : {"first", "second"}) {
+        for (int i = 0; i < kWritesEach; ++i) {
+            found += reader.readNumber(kKey, QString::fromUtf8(prefix) + QString::number(i)) ==
+                     static_cast<std::uint32_t>(i);
+        }
+    }
+    EXPECT_EQ(found, 2 * kWritesEach);
+}
 
 TEST_F(RegistryTest, WritesKeepOtherKeysAndValues) {
     Registry registry(storeFile());

@@ -1,33 +1,31 @@
 #include "platform/SingleInstance.h"
 
+#include "support/ScopedRuntimeDir.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using vtl::platform::NamedInstanceBlock;
 using State = NamedInstanceBlock::State;
+using vtl::test::ScopedRuntimeDir;
 
 namespace {
 
-// Each test uses names of its own and removes the block files it leaves behind.
+// Each test runs in a session of its own: a runtime folder nobody else uses.
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        const QString prefix = QStringLiteral("vantrelle-%1-%2").arg(::geteuid()).arg(m_prefix);
-        for (const char* folder : {"/dev/shm", "/tmp"}) {
-            QDir dir(QString::fromLatin1(folder));
-            for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files)) {
-                dir.remove(name);
-            }
-        }
-    }
-
     QString name(const QString& suffix) const { return m_prefix + suffix; }
 
     const QString m_prefix = QStringLiteral("bus-test-%1-").arg(::getpid());
+    QTemporaryDir m_runtime;
+    ScopedRuntimeDir m_env{QFile::encodeName(m_runtime.path())};
 };
 
 // The holder program takes the block in another process and reports what it got.
@@ -99,6 +97,76 @@ TEST_F(SingleInstanceTest, AnotherProcessSeesTheBlockWeHold) {
     ASSERT_EQ(ours.state(), State::Created);
     EXPECT_EQ(Holder(name("map")).reported(), QStringLiteral("AlreadyExists"));
     EXPECT_EQ(Holder(name("other")).reported(), QStringLiteral("Created"));
+}
+
+// Tests, demos and benchmarks each run with a runtime folder of their own and
+// must not keep each other from starting.
+TEST_F(SingleInstanceTest, EachRuntimeFolderHasBlocksOfItsOwn) {
+    const NamedInstanceBlock ours(name("map"));
+    ASSERT_EQ(ours.state(), State::Created);
+    QTemporaryDir otherSession;
+    {
+        const ScopedRuntimeDir other(QFile::encodeName(otherSession.path()));
+        const NamedInstanceBlock theirs(name("map"));
+        EXPECT_EQ(theirs.state(), State::Created);
+        EXPECT_EQ(NamedInstanceBlock(name("map")).state(), State::AlreadyExists);
+        EXPECT_EQ(Holder(name("map")).reported(), QStringLiteral("AlreadyExists"));
+    }
+    EXPECT_EQ(NamedInstanceBlock(name("map")).state(), State::AlreadyExists);
+    EXPECT_EQ(Holder(name("map")).reported(), QStringLiteral("AlreadyExists"));
+}
+
+TEST_F(SingleInstanceTest, MissingRuntimeFolderFails) {
+    const ScopedRuntimeDir missing(QFile::encodeName(m_runtime.filePath(QStringLiteral("gone"))));
+    EXPECT_EQ(NamedInstanceBlock(name("map")).state(), State::Failed);
+}
+
+// The shared fallback folder is left private and without the test's block files,
+// whatever the outcome.
+class FallbackCleanup {
+public:
+    FallbackCleanup(QString folder, QString blockName)
+        : m_folder(std::move(folder)), m_blockName(std::move(blockName)) {}
+    ~FallbackCleanup() {
+        ::chmod(QFile::encodeName(m_folder).constData(), 0700);
+        QDir dir(m_folder);
+        for (const QString& file : dir.entryList({m_blockName + QLatin1Char('*')}, QDir::Files)) {
+            dir.remove(file);
+        }
+    }
+    FallbackCleanup(const FallbackCleanup&) = delete;
+    FallbackCleanup& operator=(const FallbackCleanup&) = delete;
+
+private:
+    QString m_folder;
+    QString m_blockName;
+};
+
+// Without a runtime folder the blocks live in a folder of the user's own in /tmp.
+// Once others could enter it, they may have put files there: it is refused
+// rather than trusted.
+TEST(SingleInstanceFallback, FolderInTmpMustStayPrivate) {
+    const ScopedRuntimeDir unset{QByteArray()};
+    const QString folder = QStringLiteral("/tmp/vantrelle-%1").arg(::geteuid());
+    const QByteArray encoded = QFile::encodeName(folder);
+    const QString blockName = QStringLiteral("fallback-test-%1").arg(::getpid());
+    const FallbackCleanup cleanup{folder, blockName};
+
+    ASSERT_EQ(NamedInstanceBlock(blockName).state(), State::Created);
+    struct stat info {};
+    ASSERT_EQ(::lstat(encoded.constData(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+
+    for (const mode_t loose : {0750, 0755, 01777}) {
+        SCOPED_TRACE(QByteArray::number(loose, 8).constData());
+        ASSERT_EQ(::chmod(encoded.constData(), loose), 0);
+        EXPECT_EQ(NamedInstanceBlock(blockName).state(), State::Failed);
+        ASSERT_EQ(::lstat(encoded.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, loose) << "left for its owner to look at";
+    }
+    ASSERT_EQ(::chmod(encoded.constData(), 0700), 0);
+    EXPECT_EQ(NamedInstanceBlock(blockName).state(), State::Created);
 }
 
 } // namespace

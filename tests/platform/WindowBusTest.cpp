@@ -1,5 +1,7 @@
 #include "platform/WindowBus.h"
 
+#include "support/ScopedRuntimeDir.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -22,6 +24,7 @@
 
 using namespace std::chrono_literals;
 using namespace vtl::platform;
+using vtl::test::ScopedRuntimeDir;
 
 namespace {
 
@@ -170,30 +173,6 @@ ReadResult readUntilClosed(int fd, std::chrono::milliseconds limit = kHangLimit)
     }
     return result;
 }
-
-class ScopedRuntimeDir {
-public:
-    explicit ScopedRuntimeDir(const QByteArray& value)
-        : m_wasSet(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")),
-          m_saved(qgetenv("XDG_RUNTIME_DIR")) {
-        if (value.isNull()) {
-            qunsetenv("XDG_RUNTIME_DIR");
-        } else {
-            qputenv("XDG_RUNTIME_DIR", value);
-        }
-    }
-    ~ScopedRuntimeDir() {
-        if (m_wasSet) {
-            qputenv("XDG_RUNTIME_DIR", m_saved);
-        } else {
-            qunsetenv("XDG_RUNTIME_DIR");
-        }
-    }
-
-private:
-    bool m_wasSet;
-    QByteArray m_saved;
-};
 
 // Every test gets its own empty bus.
 class WindowBusTest : public ::testing::Test {

@@ -68,7 +68,7 @@ TEST_F(CacheCleanup, DeletesCachedPageScriptsAtAnyDepthOnly) {
     registry.writeString(Registry::kShellFoldersKey, QStringLiteral("Cache"), cache.path());
     EXPECT_EQ(GetBrowserCacheFolder(registry), cache.path() + QLatin1Char('/'));
 
-    DeleteCachedPageScripts(registry);
+    DeleteCachedPageScripts(registry, cache.path());
     EXPECT_FALSE(exists("a/skyplot-map.js"));
     EXPECT_FALSE(exists("a/deep/er/old_Skyplot_v2.js"));
     EXPECT_FALSE(exists("top-skyplot.js"));
@@ -80,7 +80,7 @@ TEST_F(CacheCleanup, DeletesCachedPageScriptsAtAnyDepthOnly) {
 TEST_F(CacheCleanup, TheBrowserCacheAnswersWhenTheStoreHasNone) {
     const Registry registry(storeFile, cache.path() + QLatin1Char('/'));
     EXPECT_EQ(GetBrowserCacheFolder(registry), cache.path() + QLatin1Char('/'));
-    DeleteCachedPageScripts(registry);
+    DeleteCachedPageScripts(registry, cache.path() + QLatin1Char('/'));
     EXPECT_FALSE(exists("a/skyplot-map.js"));
 }
 
@@ -88,7 +88,7 @@ TEST_F(CacheCleanup, MissingKeyOrEmptyValueDeletesNothing) {
     {
         const Registry registry(storeFile);
         EXPECT_EQ(GetBrowserCacheFolder(registry), kNoCacheFolder);
-        DeleteCachedPageScripts(registry);
+        DeleteCachedPageScripts(registry, cache.path());
     }
     {
         Registry registry(storeFile);
@@ -96,10 +96,60 @@ TEST_F(CacheCleanup, MissingKeyOrEmptyValueDeletesNothing) {
         EXPECT_EQ(GetBrowserCacheFolder(registry), QStringLiteral("/"));
         registry.writeString(Registry::kShellFoldersKey, QStringLiteral("Cache"), QString());
         EXPECT_EQ(GetBrowserCacheFolder(registry), QStringLiteral("/"));
-        DeleteCachedPageScripts(registry);
+        DeleteCachedPageScripts(registry, cache.path());
     }
     EXPECT_TRUE(exists("a/skyplot-map.js"));
     EXPECT_TRUE(exists("a/deep/er/old_Skyplot_v2.js"));
+}
+
+// The store may name any folder; scripts are deleted only inside the browser's own
+// cache. An install folder holds a cache and the program's own map page script.
+TEST(CacheCleanupBounds, DeletesOnlyInsideTheBrowsersOwnCache) {
+    QTemporaryDir install;
+    const auto in = [&](const QString& name) { return install.filePath(name); };
+    const QStringList planted = {
+        "skyplot-map.js",         "cache/skyplot-a.js",     "cache/sub/skyplot-b.js",
+        "cache-old/skyplot-c.js", "elsewhere/skyplot-d.js",
+    };
+    const QStringList wholeCache = {"cache/skyplot-a.js", "cache/sub/skyplot-b.js"};
+    for (const QString& name : planted) {
+        touch(in(name));
+    }
+    ASSERT_TRUE(QFile::link(in("elsewhere"), in("cache/link")));
+    ASSERT_TRUE(QFile::link(in("cache"), in("cache-link")));
+
+    const struct {
+        const char* name;
+        QString stored; // the store's "Cache" value
+        QString own;    // the browser's own cache folder
+        QStringList deleted;
+    } cases[] = {
+        {"the own cache", in("cache"), in("cache"), wholeCache},
+        {"spelled with a delimiter and a dot", in("cache/./"), in("cache/"), wholeCache},
+        {"a folder inside it", in("cache/sub"), in("cache"), {"cache/sub/skyplot-b.js"}},
+        {"own cache given through a link", in("cache"), in("cache-link"), wholeCache},
+        {"the install folder that holds it", install.path(), in("cache"), {}},
+        {"a sibling with the same start", in("cache-old"), in("cache"), {}},
+        {"dot-dot out of it", in("cache/../elsewhere"), in("cache"), {}},
+        {"a link inside it to elsewhere", in("cache/link"), in("cache"), {}},
+        {"a relative value", QDir::current().relativeFilePath(in("cache")), in("cache"), {}},
+        {"no own cache", in("cache"), QString(), {}},
+        {"own cache is the root", install.path(), QStringLiteral("/"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : planted) {
+            touch(in(name));
+        }
+        QTemporaryDir store;
+        Registry registry(store.filePath(QStringLiteral("registry.json")));
+        registry.writeString(Registry::kShellFoldersKey, QStringLiteral("Cache"), c.stored);
+
+        DeleteCachedPageScripts(registry, c.own);
+        for (const QString& name : planted) {
+            EXPECT_EQ(QFileInfo::exists(in(name)), !c.deleted.contains(name)) << name.toStdString();
+        }
+    }
 }
 
 TEST(FilesRecursive, AFoldersOwnFilesComeBeforeItsSubFolders) {

@@ -45,6 +45,19 @@ TEST(SettingIntegerText, ConvertsLikeTheProfileReader) {
         {"2147483648", std::nullopt},
         {"0x100000000", std::nullopt},
         {"99999999999999999999", std::nullopt},
+        // Magnitudes past the 32-bit range, up to and beyond the 64-bit one.
+        {"-2147483649", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"-4294967296", std::nullopt},
+        {"9223372036854775807", std::nullopt},
+        {"-9223372036854775807", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"-18446744073709551615", std::nullopt},
+        {"18446744073709551616", std::nullopt},
+        {"-18446744073709551616", std::nullopt},
+        {"-0", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseSettingInteger(QString::fromLatin1(c.text)), c.expected) << c.text;
