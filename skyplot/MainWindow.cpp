@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/Ticks.h"
 #include "platform/X11Input.h"
@@ -604,10 +605,9 @@ bool TfrmMain_Skyplot::IsXPlaneRunning() const {
 
 bool TfrmMain_Skyplot::IsPluginInstalled() const {
     const QString xplane = xplaneFolderOf(m_options.executablePath);
-    // The root folder keeps its "/", so don't double it before the plug-in paths.
-    const QString base = xplane.endsWith(QLatin1Char('/')) ? xplane.chopped(1) : xplane;
+    // Files copied from Windows keep whatever case they were given there.
     for (const QString& file : kPluginFiles) {
-        if (QFileInfo::exists(base + file)) {
+        if (platform::fileExistsNoCase(xplane, file)) {
             return true;
         }
     }
@@ -634,7 +634,7 @@ void TfrmMain_Skyplot::btnSkyplotClick() {
     if (m_connecting) {
         return; // the menu stays clickable during the connecting notice
     }
-    if (!QFileInfo::exists(AppFolder + QStringLiteral("SimConnect.CFG"))) {
+    if (!platform::fileExistsNoCase(AppFolder, QStringLiteral("SimConnect.CFG"))) {
         if (!IsXPlaneRunning()) {
             ShowNotice(QStringLiteral("Please start X-Plane first!"), 2);
             return;

@@ -87,6 +87,40 @@ TEST_F(LinkTest, EveryPluginFileNamePassesTheCheck) {
     }
 }
 
+// Names copied from Windows keep the case they had there; a folder of the
+// plug-in's name is not the plug-in.
+TEST_F(LinkTest, PluginAndMarkerFilesMatchWithoutCaseAndOnlyAsFiles) {
+    open();
+    const struct {
+        const char* path;
+        bool folder;
+        bool installed;
+    } cases[] = {
+        {"resources/PLUGINS/VantrelleVars.XPL", false, true},
+        {"RESOURCES/plugins/vantrellevars/64/WIN.xpl", false, true},
+        {"Resources/plugins/vantrellevars.xpl", true, false},
+        {"Resources/plugins/VantrelleVARS/64/win.xpl", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = xplaneFile(QString::fromLatin1(c.path));
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else {
+            writeFile(path);
+        }
+        EXPECT_EQ(window->IsPluginInstalled(), c.installed);
+        QDir(xplaneFile(QStringLiteral("Resources"))).removeRecursively();
+        QDir(xplaneFile(QStringLiteral("resources"))).removeRecursively();
+        QDir(xplaneFile(QStringLiteral("RESOURCES"))).removeRecursively();
+    }
+
+    // The marker that skips the checks, in the case a Windows user may give it.
+    writeFile(appFile(QStringLiteral("simconnect.cfg")));
+    window->btnSkyplotClick();
+    EXPECT_TRUE(IsConnected);
+}
+
 TEST_F(LinkTest, ConnectRegistersWithTheSimulatorAndDropsRecordsUntilDone) {
     SimulatorPeer simulator;
     writeFile(xplaneFile(QStringLiteral("Resources/plugins/VantrelleVARS/64/lin.xpl")));
