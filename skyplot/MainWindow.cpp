@@ -9,52 +9,36 @@
 #include "shared/Housekeeping.h"
 #include "shared/MapPage.h"
 #include "skyplot/AircraftMarker.h"
+#include "skyplot/MapMenuPanel.h"
+#include "skyplot/MapPanel.h"
+#include "skyplot/MapToolBar.h"
+#include "skyplot/MapTypes.h"
+#include "skyplot/NoticePanel.h"
 #include "skyplot/Settings.h"
+#include "skyplot/SimulatorLink.h"
+#include "skyplot/SkinGeometry.h"
 #include "skyplot/SkinWidgets.h"
 #include "skyplot/globals.h"
 
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 #include <QWindow>
-#include <clocale>
+#include <cmath>
 #include <stdexcept>
 
 namespace vtl::skyplot {
 
 namespace {
 
-const QRect kMapArea(56, 62, 490, 635);
-const QSize kSkinSize(600, 755);
-constexpr int kToolBarHeight = 90;
 constexpr std::uint16_t kKeyZ = 0x5A;
-
-const QStringList kMapTypeItems = {QStringLiteral("TERRAIN"), QStringLiteral("ROADS"),
-                                   QStringLiteral("SATELLITE"), QStringLiteral("HYBRID")};
-const QStringList kMapTypeScripts = {
-    QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.TERRAIN)"),
-    QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.ROADMAP)"),
-    QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.SATELLITE)"),
-    QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.HYBRID)")};
-
-// Plug-in files under the X-Plane folder: the Windows names first, then the Linux builds.
-const QStringList kPluginFiles = {QStringLiteral("/Resources/plugins/vantrellevars.xpl"),
-                                  QStringLiteral("/Resources/plugins/VantrelleVARS/win.xpl"),
-                                  QStringLiteral("/Resources/plugins/VantrelleVARS/32/win.xpl"),
-                                  QStringLiteral("/Resources/plugins/VantrelleVARS/64/win.xpl"),
-                                  QStringLiteral("/Resources/plugins/VantrelleVARS/lin.xpl"),
-                                  QStringLiteral("/Resources/plugins/VantrelleVARS/32/lin.xpl"),
-                                  QStringLiteral("/Resources/plugins/VantrelleVARS/64/lin.xpl")};
+constexpr int kConnectingNoticeSeconds = 3;
+constexpr std::uint32_t kPageSettleMs = 2000;
+constexpr std::uint32_t kLoadingBarLingerMs = 1000;
 
 QString messageBoxFolderText(const QString& folder) {
     return QStringLiteral("Vantrelle Skyplot cannot find your \"FMS Plans\" folder here:\r\n\r\n") +
@@ -84,6 +68,7 @@ TfrmMain_Skyplot::TfrmMain_Skyplot(Options options, QWidget* parent)
     }
 
     buildComponents();
+    wirePanels();
     CreateParams();
     if (!m_secondCopy) {
         hkShowHide = new platform::GlobalHotKey(
@@ -97,7 +82,7 @@ TfrmMain_Skyplot::TfrmMain_Skyplot(Options options, QWidget* parent)
 TfrmMain_Skyplot::~TfrmMain_Skyplot() = default;
 
 platform::WindowHandle TfrmMain_Skyplot::windowHandle32() const {
-    return m_busWindow ? m_busWindow->handle() : 0;
+    return m_link ? m_link->handle() : 0;
 }
 
 QString TfrmMain_Skyplot::windowClassName() const {
@@ -108,10 +93,14 @@ bool TfrmMain_Skyplot::isTrackingOn() const {
     return timSkyplot->isActive();
 }
 
+void TfrmMain_Skyplot::pause(std::uint32_t milliseconds) const {
+    platform::Pause(static_cast<std::uint32_t>(std::lround(milliseconds * m_options.timeScale)));
+}
+
 // ---------------------------------------------------------------- creation
 
 void TfrmMain_Skyplot::CreateParams() {
-    XPlaneWindow = platform::findWindow(kSimulatorWindowClass);
+    XPlaneWindow = SimulatorLink::findSimulator();
     AppFolder = folderOf(m_options.executablePath);
     SettingsFile = AppFolder + kSettingsFileName;
 
@@ -126,9 +115,10 @@ void TfrmMain_Skyplot::CreateParams() {
     setWindowFlags(flags);
     platform::setWindowClass(this, windowClassName());
     if (!m_secondCopy) {
-        m_busWindow = std::make_unique<platform::BusWindow>(windowClassName(), kAppTitle);
-        m_busWindow->setHandler(
-            [this](const platform::BusMessage& message) { return onBusMessage(message); });
+        m_link = std::make_unique<SimulatorLink>(windowClassName(), kAppTitle);
+        m_link->setCopyDataHandler([this](std::uint64_t dwData, const QByteArray& data) {
+            return WMCopyData(dwData, data);
+        });
     }
 }
 
@@ -141,14 +131,11 @@ void TfrmMain_Skyplot::FormCreate() {
     }
     pnlMapMenu->show();
 
-    // Every number conversion uses "." whatever the user's locale.
-    std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(QLocale::c());
-
-    const QSize skin = imgSurround->pixmap().isNull() ? kSkinSize : imgSurround->pixmap().size();
-    imgSurround->setGeometry(QRect(QPoint(0, 0), skin));
-    setFixedSize(skin);
-    pnlMapMenu->move(kMapArea.topLeft());
+    const QSize skinSize =
+        imgSurround->pixmap().isNull() ? skin::kSize : imgSurround->pixmap().size();
+    imgSurround->setGeometry(QRect(QPoint(0, 0), skinSize));
+    setFixedSize(skinSize);
+    pnlMapMenu->move(skin::kMapArea.topLeft());
 
     AircraftLat = 0;
     AircraftLon = 0;
@@ -171,8 +158,7 @@ void TfrmMain_Skyplot::FormCreate() {
     MapTypeIndex = 0;
 
     const QString plansFolder = GetFmsPlansFolder();
-    // A copy that is about to end shows nothing: its pending quit would close
-    // the box at once anyway.
+    // A copy that is about to end shows nothing: a box would hold it open.
     if (!QFileInfo(plansFolder).isDir() && !m_secondCopy) {
         platform::showMessageBox({platform::MessageIcon::Information, platform::MessageButtons::Ok,
                                   kAppTitle, messageBoxFolderText(plansFolder), true});
@@ -191,31 +177,34 @@ void TfrmMain_Skyplot::buildComponents() {
 
     imgSurround = new QLabel(this);
     imgSurround->setObjectName(QStringLiteral("imgSurround"));
-    imgSurround->setPixmap(artPixmap(QStringLiteral("skin.jpg"), kSkinSize));
+    imgSurround->setPixmap(artPixmap(QStringLiteral("skin.jpg"), skin::kSize));
     imgSurround->setGeometry(QRect(QPoint(0, 0), imgSurround->pixmap().size()));
     imgSurround->installEventFilter(this);
 
-    auto* close = new ClickableImage(this, QStringLiteral("imgClose"), QRect(80, 724, 45, 22));
+    auto* close = new ClickableImage(this, QStringLiteral("imgClose"), skin::kCloseSpot);
     close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &ClickableImage::clicked, this, &TfrmMain_Skyplot::imgCloseClick);
-    imgClose = close;
 
-    auto* topOn = new ClickableImage(this, QStringLiteral("imgTopMostOn"), QRect(475, 724, 45, 22),
+    auto* topOn = new ClickableImage(this, QStringLiteral("imgTopMostOn"), skin::kTopMostSpot,
                                      artPixmap(QStringLiteral("topmost_on.png")));
     topOn->setAccessibleName(QStringLiteral("Stay on top"));
     connect(topOn, &ClickableImage::clicked, this, &TfrmMain_Skyplot::imgTopMostOnClick);
     imgTopMostOn = topOn;
-    auto* topOff =
-        new ClickableImage(this, QStringLiteral("imgTopMostOff"), QRect(475, 724, 45, 22),
-                           artPixmap(QStringLiteral("topmost_off.png")));
+    auto* topOff = new ClickableImage(this, QStringLiteral("imgTopMostOff"), skin::kTopMostSpot,
+                                      artPixmap(QStringLiteral("topmost_off.png")));
     topOff->setAccessibleName(QStringLiteral("Do not stay on top"));
     connect(topOff, &ClickableImage::clicked, this, &TfrmMain_Skyplot::imgTopMostOffClick);
     imgTopMostOff = topOff;
     imgTopMostOn->hide();
 
-    buildMapPanel();
-    buildMapMenu();
-    buildNoticePanel();
+    pnlSkyplot = new MapPanel(this, m_options.createBrowser);
+    brwSkyplot = &pnlSkyplot->browser();
+    seZoom = &pnlSkyplot->zoom();
+    pnlMapMenu = new MapMenuPanel(this);
+    pnlNorvaneOnly = new NoticePanel(this);
+
+    m_registry = platform::Registry(m_options.registryFile, brwSkyplot->cacheFolder());
+    m_aircraft = std::make_unique<AircraftMarker>(*brwSkyplot, [this] { return isMapReady(); });
 
     timMemTrim = new QTimer(this);
     timMemTrim->setObjectName(QStringLiteral("timMemTrim"));
@@ -227,185 +216,41 @@ void TfrmMain_Skyplot::buildComponents() {
     connect(timSkyplot, &QTimer::timeout, this, &TfrmMain_Skyplot::timSkyplotTimer);
 }
 
-void TfrmMain_Skyplot::buildMapMenu() {
-    pnlMapMenu = makePanel(this, QStringLiteral("pnlMapMenu"), kMapArea);
-    auto* heading =
-        new QLabel(QStringLiteral("\r\nMAP MENU").remove(QLatin1Char('\r')), pnlMapMenu);
-    heading->setObjectName(QStringLiteral("lbMapMenuHdg"));
-    heading->setAccessibleName(QStringLiteral("MAP MENU"));
-    heading->setGeometry(0, 0, kMapArea.width(), 55);
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setStyleSheet(QStringLiteral(
-        "background-color: rgb(131, 135, 150); color: white; font-weight: bold; font-size: 16px;"));
+void TfrmMain_Skyplot::wirePanels() {
+    connect(pnlMapMenu->vectorButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnVectorMapClick);
+    connect(pnlMapMenu->skyplotButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnSkyplotClick);
 
-    auto* picture = new QLabel(pnlMapMenu);
-    picture->setObjectName(QStringLiteral("imgMapMenuSplash"));
-    picture->setGeometry(0, 53, 490, 400);
-    picture->setScaledContents(true);
-    picture->setPixmap(artPixmap(QStringLiteral("mapmenu.png"), QSize(490, 400)));
+    const MapToolBar& tools = pnlSkyplot->toolBar();
+    connect(&tools, &MapToolBar::mapTypeClicked, this, &TfrmMain_Skyplot::rgMapTypeClick);
+    connect(tools.connectButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnConnectSkyplotClick);
+    connect(tools.vectorButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnToggleTGlobeClick);
+    connect(tools.zoomInButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnSkyplotZoomInClick);
+    connect(tools.zoomOutButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnSkyplotZoomOutClick);
 
-    btnVectorMap =
-        makeGraphicButton(pnlMapMenu, QStringLiteral("btnVectorMap"), QStringLiteral("VECTOR"),
-                          QRect(137, 489, 105, 50), QStringLiteral("button.png"));
-    connect(btnVectorMap, &QPushButton::clicked, this, &TfrmMain_Skyplot::btnVectorMapClick);
-    btnSkyplot =
-        makeGraphicButton(pnlMapMenu, QStringLiteral("btnSkyplot"), QStringLiteral("SKYPLOT"),
-                          QRect(248, 489, 105, 50), QStringLiteral("button.png"));
-    connect(btnSkyplot, &QPushButton::clicked, this, &TfrmMain_Skyplot::btnSkyplotClick);
-}
-
-void TfrmMain_Skyplot::buildMapPanel() {
-    pnlSkyplot = makePanel(this, QStringLiteral("pnlSkyplot"), kMapArea);
-    pnlSkyplot->hide();
-
-    brwSkyplot = m_options.createBrowser(pnlSkyplot);
-    if (brwSkyplot->parent() == nullptr) {
-        brwSkyplot->setParent(this); // goes after the panel that holds its view
-    }
-    brwSkyplot->setObjectName(QStringLiteral("brwSkyplot"));
-    brwSkyplot->widget()->setObjectName(QStringLiteral("brwSkyplot"));
-    brwSkyplot->widget()->setGeometry(0, 0, kMapArea.width(), kMapArea.height() - kToolBarHeight);
+    connect(pnlSkyplot, &MapPanel::reloadYesClicked, this,
+            &TfrmMain_Skyplot::imgReloadSkyplotYesClick);
+    connect(pnlSkyplot, &MapPanel::reloadNoClicked, this,
+            &TfrmMain_Skyplot::imgReloadSkyplotNoClick);
     connect(brwSkyplot, &platform::Browser::downloadBegin, this,
             &TfrmMain_Skyplot::brwSkyplotDownloadBegin);
     connect(brwSkyplot, &platform::Browser::downloadComplete, this,
             &TfrmMain_Skyplot::brwSkyplotDownloadComplete);
     connect(brwSkyplot, &platform::Browser::refreshRequest, this,
             &TfrmMain_Skyplot::brwSkyplotRefresh);
-    m_registry = platform::Registry(m_options.registryFile, brwSkyplot->cacheFolder());
-    m_aircraft = std::make_unique<AircraftMarker>(*brwSkyplot, [this] { return isMapReady(); });
-
-    pnlSkyplotTools =
-        makePanel(pnlSkyplot, QStringLiteral("pnlSkyplotTools"),
-                  QRect(0, kMapArea.height() - kToolBarHeight, kMapArea.width(), kToolBarHeight));
-    buildToolBar(pnlSkyplotTools);
-
-    seZoom = new QSpinBox(pnlSkyplot);
-    seZoom->setObjectName(QStringLiteral("seZoom"));
-    seZoom->setRange(1, 20);
-    seZoom->setValue(2);
-    seZoom->setGeometry(0, 0, 44, 24);
-    // Never shown, so no user changes it: seZoomChange is only ever called directly.
-    seZoom->hide();
-
-    buildStatusPanels();
-}
-
-void TfrmMain_Skyplot::buildToolBar(QWidget* tools) {
-    auto* group = new QWidget(tools);
-    group->setObjectName(QStringLiteral("rgMapType"));
-    group->setGeometry(10, 4, 236, 84);
-    rgMapType = new QButtonGroup(group);
-    for (int i = 0; i < kMapTypeItems.size(); ++i) {
-        auto* item = new QRadioButton(kMapTypeItems[i], group);
-        item->setObjectName(QStringLiteral("rgMapType_%1").arg(kMapTypeItems[i]));
-        item->setAccessibleName(kMapTypeItems[i]);
-        item->setStyleSheet(QStringLiteral(
-            "QRadioButton { color: white; font-weight: bold; }"
-            "QRadioButton::indicator { width: 10px; height: 10px; border-radius: 7px;"
-            " border: 2px solid white; background: transparent; }"
-            "QRadioButton::indicator:checked { background: #ffc838; }"));
-        item->setFocusPolicy(Qt::NoFocus);
-        item->setCursor(Qt::PointingHandCursor);
-        item->setGeometry(8 + (i % 2) * 116, 12 + (i / 2) * 34, 110, 26);
-        rgMapType->addButton(item, i);
-    }
-    rgMapType->button(0)->setChecked(true);
-    // Clicks only: selecting an item from code raises nothing.
-    connect(rgMapType, &QButtonGroup::idClicked, this, &TfrmMain_Skyplot::rgMapTypeClick);
-
-    btnConnectSkyplot =
-        makeGraphicButton(tools, QStringLiteral("btnConnectSkyplot"), QStringLiteral("- DISC"),
-                          QRect(255, 8, 70, 35), QStringLiteral("button_small.png"));
-    connect(btnConnectSkyplot, &QPushButton::clicked, this,
-            &TfrmMain_Skyplot::btnConnectSkyplotClick);
-    btnToggleTGlobe =
-        makeGraphicButton(tools, QStringLiteral("btnToggleTGlobe"), QStringLiteral("VECTOR"),
-                          QRect(255, 47, 70, 35), QStringLiteral("button_small.png"));
-    connect(btnToggleTGlobe, &QPushButton::clicked, this, &TfrmMain_Skyplot::btnToggleTGlobeClick);
-
-    auto* zoomIn = makeGraphicButton(tools, QStringLiteral("btnSkyplotZoomIn"), QStringLiteral("+"),
-                                     QRect(405, 8, 70, 35), QStringLiteral("button_small.png"));
-    zoomIn->setAccessibleName(QStringLiteral("Zoom in"));
-    connect(zoomIn, &QPushButton::clicked, this, &TfrmMain_Skyplot::btnSkyplotZoomInClick);
-    auto* zoomOut =
-        makeGraphicButton(tools, QStringLiteral("btnSkyplotZoomOut"), QStringLiteral("-"),
-                          QRect(405, 47, 70, 35), QStringLiteral("button_small.png"));
-    zoomOut->setAccessibleName(QStringLiteral("Zoom out"));
-    connect(zoomOut, &QPushButton::clicked, this, &TfrmMain_Skyplot::btnSkyplotZoomOutClick);
-}
-
-void TfrmMain_Skyplot::buildStatusPanels() {
-    const int width = kMapArea.width();
-    pnlLoadingSkyplot = makePanel(pnlSkyplot, QStringLiteral("pnlLoadingSkyplot"),
-                                  QRect(0, 0, width, 33), QColor(131, 135, 150));
-    auto* loadingIcon = new QLabel(pnlLoadingSkyplot);
-    loadingIcon->setGeometry(10, 8, 16, 16);
-    loadingIcon->setPixmap(artPixmap(QStringLiteral("loading.png")));
-    makeLabel(pnlLoadingSkyplot, QStringLiteral("lbLoadingSkyplot"),
-              QStringLiteral("Loading Google Map Data..."), QPoint(34, 8), 13, true);
-
-    const int footOfBrowser = kMapArea.height() - kToolBarHeight - 33;
-    pnlSkyplotDisc = makePanel(pnlSkyplot, QStringLiteral("pnlSkyplotDisc"),
-                               QRect(0, footOfBrowser, width, 33), QColor(255, 51, 51));
-    auto* discIcon = new QLabel(pnlSkyplotDisc);
-    discIcon->setGeometry(10, 8, 16, 16);
-    discIcon->setPixmap(artPixmap(QStringLiteral("disconnected.png")));
-    makeLabel(pnlSkyplotDisc, QStringLiteral("lbSkyplotDisc"),
-              QStringLiteral("Google Map Disconnected..."), QPoint(34, 8), 13, true);
-
-    pnlReloadSkyplot = makePanel(pnlSkyplot, QStringLiteral("pnlReloadSkyplot"),
-                                 QRect(97, 241, 297, 63), kPanelColour, 2);
-    auto* question = new QLabel(pnlReloadSkyplot);
-    question->setGeometry(10, 16, 32, 32);
-    question->setPixmap(artPixmap(QStringLiteral("question.png")));
-    makeLabel(pnlReloadSkyplot, QStringLiteral("lbReloadSkyplot"),
-              QStringLiteral("Fully Reload SKYPLOT?"), QPoint(48, 23), 13, true);
-    auto* yes =
-        new ClickableImage(pnlReloadSkyplot, QStringLiteral("imgReloadSkyplotYes"),
-                           QRect(226, 18, 28, 28), artPixmap(QStringLiteral("reload_yes.png")));
-    yes->setAccessibleName(QStringLiteral("Yes"));
-    connect(yes, &ClickableImage::clicked, this, &TfrmMain_Skyplot::imgReloadSkyplotYesClick);
-    auto* no =
-        new ClickableImage(pnlReloadSkyplot, QStringLiteral("imgReloadSkyplotNo"),
-                           QRect(259, 18, 28, 28), artPixmap(QStringLiteral("reload_no.png")));
-    no->setAccessibleName(QStringLiteral("No"));
-    connect(no, &ClickableImage::clicked, this, &TfrmMain_Skyplot::imgReloadSkyplotNoClick);
-
-    pnlSkyplotBusy = makePanel(pnlSkyplot, QStringLiteral("pnlSkyplotBusy"),
-                               QRect(97, 241, 297, 63), kPanelColour, 2);
-    makeLabel(pnlSkyplotBusy, QStringLiteral("lbSkyplotBusy"),
-              QStringLiteral("SKYPLOT busy, please wait..."), QPoint(40, 23), 13, true);
-
-    for (QWidget* panel : {pnlLoadingSkyplot, pnlSkyplotDisc, pnlReloadSkyplot, pnlSkyplotBusy}) {
-        panel->hide();
-        panel->raise();
-    }
-}
-
-void TfrmMain_Skyplot::buildNoticePanel() {
-    pnlNorvaneOnly = makePanel(this, QStringLiteral("pnlNorvaneOnly"), QRect(153, 303, 297, 63),
-                               kPanelColour, 2);
-    auto* icon = new QLabel(pnlNorvaneOnly);
-    icon->setObjectName(QStringLiteral("imgNorvaneOnly"));
-    icon->setGeometry(28, 16, 32, 32);
-    icon->setPixmap(artPixmap(QStringLiteral("notice.png")));
-    lbNorvaneOnly =
-        makeLabel(pnlNorvaneOnly, QStringLiteral("lbNorvaneOnly"),
-                  QStringLiteral("Only available within Norvane..."), QPoint(72, 25), 13, true);
-    pnlNorvaneOnly->hide();
-    pnlNorvaneOnly->raise();
 }
 
 // ---------------------------------------------------------------- shell
 
 void TfrmMain_Skyplot::ShowNotice(const QString& text, int seconds) {
-    lbNorvaneOnly->setText(text);
-    lbNorvaneOnly->setAccessibleName(text);
-    lbNorvaneOnly->adjustSize();
-    pnlNorvaneOnly->raise();
-    pnlNorvaneOnly->show();
+    pnlNorvaneOnly->showText(text);
     if (seconds != 0) {
-        platform::Pause(static_cast<std::uint32_t>(seconds) * 1000U);
+        pause(static_cast<std::uint32_t>(seconds) * 1000U);
         pnlNorvaneOnly->hide();
     }
 }
@@ -529,51 +374,47 @@ void TfrmMain_Skyplot::ShowMapPanel(QWidget* panel) {
     }
     pnlMapMenu->hide();
     pnlSkyplot->hide();
-    panel->setGeometry(kMapArea);
+    panel->setGeometry(skin::kMapArea);
     panel->show();
     pnlNorvaneOnly->raise();
 }
 
 void TfrmMain_Skyplot::brwSkyplotDownloadBegin() {
-    pnlLoadingSkyplot->raise();
-    pnlLoadingSkyplot->show();
+    MapPanel::showOnTop(pnlSkyplot->loadingBar());
 }
 
 void TfrmMain_Skyplot::brwSkyplotDownloadComplete() {
     DeleteCachedPageScripts(m_registry, brwSkyplot->cacheFolder());
-    platform::Pause(1000);
-    pnlLoadingSkyplot->hide();
+    pause(kLoadingBarLingerMs);
+    pnlSkyplot->loadingBar()->hide();
 }
 
 void TfrmMain_Skyplot::brwSkyplotRefresh() {
-    pnlReloadSkyplot->raise();
-    pnlReloadSkyplot->show();
+    MapPanel::showOnTop(pnlSkyplot->reloadQuestion());
 }
 
 void TfrmMain_Skyplot::imgReloadSkyplotYesClick() {
-    pnlReloadSkyplot->hide();
-    rgMapType->button(0)->setChecked(true);
+    pnlSkyplot->reloadQuestion()->hide();
+    pnlSkyplot->toolBar().checkMapType(0);
     seZoom->setValue(2);
     brwSkyplot->Navigate(GetMapPageUrl(AppFolder));
 }
 
 void TfrmMain_Skyplot::imgReloadSkyplotNoClick() {
-    pnlReloadSkyplot->hide();
+    pnlSkyplot->reloadQuestion()->hide();
 }
 
 // ---------------------------------------------------------------- map controls
 
 void TfrmMain_Skyplot::rgMapTypeClick(int index) {
     if (brwSkyplot->Busy()) {
-        if (auto* previous = rgMapType->button(MapTypeIndex)) {
-            previous->setChecked(true);
-        }
+        pnlSkyplot->toolBar().checkMapType(MapTypeIndex);
         return;
     }
-    if (index < 0 || index >= kMapTypeScripts.size()) {
+    if (index < 0 || index >= static_cast<int>(kMapTypes.size())) {
         return;
     }
-    brwSkyplot->ExecScript(kMapTypeScripts[index]);
+    brwSkyplot->ExecScript(QString::fromLatin1(kMapTypes[static_cast<std::size_t>(index)].script));
     MapTypeIndex = index;
 }
 
@@ -600,18 +441,11 @@ void TfrmMain_Skyplot::btnSkyplotZoomOutClick() {
 // ---------------------------------------------------------------- simulator link
 
 bool TfrmMain_Skyplot::IsXPlaneRunning() const {
-    return platform::findWindow(kSimulatorWindowClass) != 0;
+    return SimulatorLink::findSimulator() != 0;
 }
 
 bool TfrmMain_Skyplot::IsPluginInstalled() const {
-    const QString xplane = xplaneFolderOf(m_options.executablePath);
-    // Files copied from Windows keep whatever case they were given there.
-    for (const QString& file : kPluginFiles) {
-        if (platform::fileExistsNoCase(xplane, file)) {
-            return true;
-        }
-    }
-    return false;
+    return SimulatorLink::isPluginInstalled(xplaneFolderOf(m_options.executablePath));
 }
 
 QString TfrmMain_Skyplot::GetFmsPlansFolder() const {
@@ -634,6 +468,7 @@ void TfrmMain_Skyplot::btnSkyplotClick() {
     if (m_connecting) {
         return; // the menu stays clickable during the connecting notice
     }
+    // Copied from Windows, the marker keeps whatever case it had there.
     if (!platform::fileExistsNoCase(AppFolder, QStringLiteral("SimConnect.CFG"))) {
         if (!IsXPlaneRunning()) {
             ShowNotice(QStringLiteral("Please start X-Plane first!"), 2);
@@ -647,35 +482,29 @@ void TfrmMain_Skyplot::btnSkyplotClick() {
         }
     }
     m_connecting = true;
-    ShowNotice(QStringLiteral("Connecting to X-Plane..."), 3);
+    ShowNotice(QStringLiteral("Connecting to X-Plane..."), kConnectingNoticeSeconds);
     QCoreApplication::processEvents();
     // Closing inside a wait ends the sequence: nothing more is loaded or sent.
-    if (m_closing) {
-        return;
+    if (!m_closing) {
+        ShowMapPanel(pnlSkyplot);
+        if (!navigateAndRegister() && !m_closing) {
+            ShowNotice(QStringLiteral("Unable to connect!"), 3);
+        }
     }
-    ShowMapPanel(pnlSkyplot);
-    if (!navigateAndRegister() && !m_closing) {
-        ShowNotice(QStringLiteral("Unable to connect!"), 3);
-    }
+    m_connecting = false;
 }
 
 bool TfrmMain_Skyplot::navigateAndRegister() {
     brwSkyplot->Navigate(GetMapPageUrl(AppFolder));
-    platform::Pause(2000);
+    pause(kPageSettleMs);
     if (m_closing || brwSkyplot->lastNavigationFailed()) {
         return false;
     }
     setTracking(true);
-    RegisterWindowHandleMsg = platform::registerWindowMessage("REGISTER_WINDOW_HANDLE");
-    XPlaneWindow = platform::findWindow(kSimulatorWindowClass);
-    if (XPlaneWindow != 0) {
-        platform::BusMessage message;
-        message.message = RegisterWindowHandleMsg;
-        message.wParam = windowHandle32();
-        // A registration that gets no answer reaches no plug-in.
-        if (!platform::sendMessage(XPlaneWindow, message) || m_closing) {
-            return false;
-        }
+    const auto answerTime = std::chrono::milliseconds(
+        std::lround(static_cast<double>(platform::kSendTimeout.count()) * m_options.timeScale));
+    if (!m_link->registerWindow(answerTime) || m_closing) {
+        return false;
     }
     IsConnected = true;
     return true;
@@ -686,38 +515,24 @@ void TfrmMain_Skyplot::btnConnectSkyplotClick() {
         return;
     }
     setTracking(!isTrackingOn());
+    pnlSkyplot->toolBar().showTracking(isTrackingOn());
     if (isTrackingOn()) {
-        btnConnectSkyplot->setText(QStringLiteral("- DISC"));
-        btnConnectSkyplot->setAccessibleName(QStringLiteral("- DISC"));
-        pnlSkyplotDisc->hide();
+        pnlSkyplot->disconnectedBar()->hide();
         IsConnected = true;
     } else {
-        btnConnectSkyplot->setText(QStringLiteral("+ CONN"));
-        btnConnectSkyplot->setAccessibleName(QStringLiteral("+ CONN"));
-        pnlSkyplotDisc->raise();
-        pnlSkyplotDisc->show();
+        MapPanel::showOnTop(pnlSkyplot->disconnectedBar());
         IsConnected = false;
         m_aircraft->RemoveAircraftMarker();
     }
 }
 
 std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray& data) {
-    if (!IsConnected || dwData != 1) {
+    if (!IsConnected) {
         return 0;
     }
-    // A short record is dropped whole rather than read past its end.
-    const auto record = TAircraftData::fromBytes(data);
-    if (!record) {
-        return 0;
-    }
-    AircraftData = *record;
-    m_aircraft->UpdateAircraft();
-    return 0;
-}
-
-std::int64_t TfrmMain_Skyplot::onBusMessage(const platform::BusMessage& message) {
-    if (message.message == platform::WM_COPYDATA) {
-        return WMCopyData(message.dwData, message.data);
+    if (const auto record = SimulatorLink::recordFrom(dwData, data)) {
+        AircraftData = *record;
+        m_aircraft->UpdateAircraft();
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // The map program's one window: a borderless skin with the map menu, the map
-// panel with its browser and tool bar, and the notice panel.
+// panel with its browser and tool bar, and the notice panel. Each panel is a
+// class of its own; the window wires them to its handlers and keeps the state
+// that spans them.
 
 #include "platform/Registry.h"
 #include "platform/WindowBus.h"
@@ -14,15 +16,12 @@
 #include <functional>
 #include <memory>
 
-class QButtonGroup;
 class QLabel;
-class QPushButton;
 class QSpinBox;
 class QTimer;
 
 namespace vtl::platform {
 class Browser;
-class BusWindow;
 class GlobalHotKey;
 class NamedInstanceBlock;
 } // namespace vtl::platform
@@ -30,11 +29,14 @@ class NamedInstanceBlock;
 namespace vtl::skyplot {
 
 class AircraftMarker;
+class MapMenuPanel;
+class MapPanel;
+class NoticePanel;
+class SimulatorLink;
 
 inline const QString kAppTitle = QStringLiteral("Vantrelle Skyplot");
 inline const QString kMainWindowClass = QStringLiteral("TfrmMain_Skyplot");
 inline const QString kPopupWindowClass = QStringLiteral("SkyplotX");
-inline const QString kSimulatorWindowClass = QStringLiteral("X-System");
 inline const QString kInstanceBlockName = QStringLiteral("VtlSkyplot");
 
 class TfrmMain_Skyplot : public QWidget {
@@ -46,19 +48,22 @@ public:
         QString executablePath; // where the program is installed
         QString registryFile;   // the per-user registry store
         QString instanceBlockName = kInstanceBlockName;
+        // Every wait of the window (notices, pauses, the registration's answer)
+        // lasts this many times its designed length; tests make it short.
+        double timeScale = 1.0;
     };
 
     explicit TfrmMain_Skyplot(Options options, QWidget* parent = nullptr);
     ~TfrmMain_Skyplot() override;
 
-    // True when another copy already runs; this one then quits with its loop.
+    // True when another copy already runs; start-up then ends this one.
     bool isSecondCopy() const { return m_secondCopy; }
     bool isPopupMode() const { return m_popupMode; }
+    bool isClosing() const { return m_closing; }
     platform::WindowHandle windowHandle32() const;
     QString windowClassName() const;
     platform::Browser& browser() { return *brwSkyplot; }
     bool isTrackingOn() const;
-    bool isClosing() const { return m_closing; }
 
     // Shows Text in the notice panel; with Seconds > 0 waits that long (handling
     // events) and hides the panel again.
@@ -111,25 +116,22 @@ private:
     void CreateParams();
     void FormCreate();
     void buildComponents();
-    void buildMapMenu();
-    void buildMapPanel();
-    void buildToolBar(QWidget* tools);
-    void buildStatusPanels();
-    void buildNoticePanel();
+    void wirePanels();
     void setStayOnTop(bool on);
     void applyWindowClass();
     void setTracking(bool on);
+    bool isMapReady() const;
     // The connect sequence from the map page on; false when it failed.
     bool navigateAndRegister();
-    bool isMapReady() const;
+    // Waits for the designed time, scaled by the options.
+    void pause(std::uint32_t milliseconds) const;
     // X-Plane's flight plan folder, whether it exists or not.
     QString GetFmsPlansFolder() const;
-    std::int64_t onBusMessage(const platform::BusMessage& message);
 
     Options m_options;
     platform::Registry m_registry;
     std::unique_ptr<platform::NamedInstanceBlock> m_instanceBlock;
-    std::unique_ptr<platform::BusWindow> m_busWindow;
+    std::unique_ptr<SimulatorLink> m_link;
     bool m_secondCopy = false;
     bool m_popupMode = false;
     bool m_connecting = false;
@@ -139,29 +141,16 @@ private:
     bool m_manualDrag = false;
 
     QLabel* imgSurround = nullptr;
-    QLabel* imgClose = nullptr;
     QLabel* imgTopMostOn = nullptr;
     QLabel* imgTopMostOff = nullptr;
-    QWidget* pnlSkyplot = nullptr;
-    QWidget* pnlMapMenu = nullptr;
-    QPushButton* btnVectorMap = nullptr;
-    QPushButton* btnSkyplot = nullptr;
-    QWidget* pnlNorvaneOnly = nullptr;
-    QLabel* lbNorvaneOnly = nullptr;
+    MapPanel* pnlSkyplot = nullptr;
+    MapMenuPanel* pnlMapMenu = nullptr;
+    NoticePanel* pnlNorvaneOnly = nullptr;
     platform::GlobalHotKey* hkShowHide = nullptr;
     QTimer* timMemTrim = nullptr;
     QTimer* timSkyplot = nullptr;
-
     platform::Browser* brwSkyplot = nullptr;
-    QWidget* pnlSkyplotTools = nullptr;
-    QButtonGroup* rgMapType = nullptr;
     QSpinBox* seZoom = nullptr;
-    QPushButton* btnConnectSkyplot = nullptr;
-    QPushButton* btnToggleTGlobe = nullptr;
-    QWidget* pnlLoadingSkyplot = nullptr;
-    QWidget* pnlSkyplotDisc = nullptr;
-    QWidget* pnlReloadSkyplot = nullptr;
-    QWidget* pnlSkyplotBusy = nullptr;
 
     std::unique_ptr<AircraftMarker> m_aircraft;
 };

@@ -27,9 +27,8 @@ QPixmap artPixmap(const QString& name, QSize fallbackSize) {
     return empty;
 }
 
-QWidget* makePanel(QWidget* parent, const QString& name, const QRect& geometry,
-                   const QColor& colour, int whiteBevel) {
-    auto* panel = new QWidget(parent);
+void dressPanel(QWidget* panel, const QString& name, const QRect& geometry, const QColor& colour,
+                int whiteBevel) {
     panel->setObjectName(name);
     panel->setGeometry(geometry);
     panel->setAttribute(Qt::WA_StyledBackground);
@@ -38,6 +37,12 @@ QWidget* makePanel(QWidget* parent, const QString& name, const QRect& geometry,
         style += QStringLiteral(" border: %1px solid white;").arg(whiteBevel);
     }
     panel->setStyleSheet(style + QLatin1Char('}'));
+}
+
+QWidget* makePanel(QWidget* parent, const QString& name, const QRect& geometry,
+                   const QColor& colour, int whiteBevel) {
+    auto* panel = new QWidget(parent);
+    dressPanel(panel, name, geometry, colour, whiteBevel);
     return panel;
 }
 

@@ -19,6 +19,9 @@ inline const QColor kPanelColour(56, 75, 139); // the skin's navy
 // when it is missing, so the window still lays out.
 QPixmap artPixmap(const QString& name, QSize fallbackSize = {});
 
+// Names, places and colours a panel; makePanel makes a plain one.
+void dressPanel(QWidget* panel, const QString& name, const QRect& geometry,
+                const QColor& colour = kPanelColour, int whiteBevel = 0);
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& geometry,
                    const QColor& colour = kPanelColour, int whiteBevel = 0);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPoint position,

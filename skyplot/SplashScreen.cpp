@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QThread>
+#include <cmath>
 
 namespace vtl::skyplot {
 
@@ -17,8 +18,9 @@ namespace {
 const QSize kSplashSize(300, 100);
 }
 
-TfrmSplashScreen::TfrmSplashScreen(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TfrmSplashScreen::TfrmSplashScreen(QWidget* parent, double timeScale)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_timeScale(timeScale) {
     setObjectName(QStringLiteral("frmSplashScreen"));
     setFixedSize(kSplashSize);
     setWindowOpacity(0.0);
@@ -59,7 +61,11 @@ void TfrmSplashScreen::BuildSplashScreen() {
 
 void TfrmSplashScreen::FormActivate() {
     QCoreApplication::processEvents();
-    QThread::msleep(kActivationPauseMs);
+    QThread::msleep(scaledMs(kActivationPauseMs));
+}
+
+unsigned long TfrmSplashScreen::scaledMs(int milliseconds) const {
+    return static_cast<unsigned long>(std::lround(milliseconds * m_timeScale));
 }
 
 bool TfrmSplashScreen::event(QEvent* event) {
@@ -71,7 +77,7 @@ bool TfrmSplashScreen::event(QEvent* event) {
 
 void TfrmSplashScreen::fadeIn(const std::function<void(int)>& onStep) {
     for (int value = 0; value <= 255; ++value) {
-        QThread::msleep(kFadeStepMs);
+        QThread::msleep(scaledMs(kFadeStepMs));
         setWindowOpacity(value / 255.0);
         // No events are handled between the steps, so nothing else would send
         // the opacity to the X server until the fade is over.

@@ -17,7 +17,8 @@ public:
     static constexpr int kFadeStepMs = 5;
     static constexpr int kActivationPauseMs = 1000;
 
-    explicit TfrmSplashScreen(QWidget* parent = nullptr);
+    // timeScale shortens the activation pause and the fade steps (for tests).
+    explicit TfrmSplashScreen(QWidget* parent = nullptr, double timeScale = 1.0);
 
     // 256 steps from opacity 0 to 255, each after a 5 ms sleep; no events are
     // handled in between. The hook sees every value set (for tests).
@@ -31,6 +32,9 @@ private:
     void BuildSplashScreen();
     void FormActivate();
 
+    unsigned long scaledMs(int milliseconds) const;
+
+    double m_timeScale;
     QLabel* imgDeskTop = nullptr;
     QLabel* imgSplashScreen = nullptr;
 };

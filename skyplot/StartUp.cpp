@@ -33,6 +33,14 @@ namespace {
 
 constexpr int kActivationWaitMs = 250;
 
+// Tests that start the real program shorten its waits with this variable, as
+// they answer its message boxes with another; users never set it.
+double timeScaleFromEnvironment() {
+    bool ok = false;
+    const double scale = qEnvironmentVariable("VANTRELLE_TEST_TIME_SCALE").toDouble(&ok);
+    return ok && scale > 0 && scale <= 1 ? scale : 1.0;
+}
+
 void centreOnScreen(QWidget& window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -43,7 +51,8 @@ void centreOnScreen(QWidget& window) {
 } // namespace
 
 int runSkyplot() {
-    auto splash = std::make_unique<TfrmSplashScreen>();
+    const double timeScale = timeScaleFromEnvironment();
+    auto splash = std::make_unique<TfrmSplashScreen>(nullptr, timeScale);
     splash->show();
     splash->activateWindow();
     // Windows activates a window as it shows it; here the activation arrives as
@@ -72,6 +81,7 @@ int runSkyplot() {
     TfrmMain_Skyplot::Options options;
     options.executablePath = platform::executablePath();
     options.registryFile = platform::Registry::defaultStoreFile();
+    options.timeScale = timeScale;
     options.createBrowser = [](QWidget* parent) -> platform::Browser* {
         auto* browser = new platform::WebBrowser(parent);
         return browser;

@@ -3,12 +3,19 @@
 #include "skyplot/MainWindow.h"
 #include "skyplot/StartUp.h"
 
+#include <QLocale>
+#include <clocale>
 #include <exception>
 
 int main(int argc, char** argv) {
     // The embedded browser shares its drawing context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vtl::platform::SafeApplication app(argc, argv);
+    // Every number conversion uses "." whatever the user's locale. The
+    // application object has just taken the user's locale, so this comes after it
+    // and before anything reads or writes a number.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("VantrelleSkyplot"));
     QGuiApplication::setApplicationDisplayName(vtl::skyplot::kAppTitle);
     try {

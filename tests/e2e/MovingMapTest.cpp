@@ -48,6 +48,7 @@ TEST(MovingMap, StandInRecordsReachThePageAsPanRemoveAndDraw) {
     skyplot::TfrmMain_Skyplot::Options options;
     options.executablePath = install.executablePath();
     options.registryFile = install.appFolder() + QStringLiteral("registry.json");
+    options.timeScale = 0.1; // notices and pauses shortened; the page loads as it does
     options.instanceBlockName = QStringLiteral("VtlSkyplotE2E");
     platform::WebBrowser* browser = nullptr;
     options.createBrowser = [&](QWidget* parent) {

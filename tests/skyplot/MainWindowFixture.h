@@ -19,6 +19,13 @@
 
 namespace vtl::test {
 
+// The window's waits run at this fraction of their designed length; the
+// assertions on durations scale with them.
+inline constexpr double kTimeScale = 0.05;
+inline int scaled(int milliseconds) {
+    return static_cast<int>(milliseconds * kTimeScale);
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,6 +56,7 @@ protected:
         options.executablePath = appFile(QStringLiteral("VantrelleSkyplot"));
         options.registryFile = root.filePath(QStringLiteral("registry.json"));
         options.instanceBlockName = QStringLiteral("VtlSkyplotUnitTest");
+        options.timeScale = kTimeScale;
         options.createBrowser = [this](QWidget* parent) {
             browser = new FakeBrowser(parent);
             return browser;
@@ -73,7 +81,7 @@ protected:
                 seen.append(noticeText());
             }
         });
-        sampler.start(50);
+        sampler.start(scaled(50));
         action();
         return seen;
     }

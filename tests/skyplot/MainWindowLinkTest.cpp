@@ -130,7 +130,7 @@ TEST_F(LinkTest, ConnectRegistersWithTheSimulatorAndDropsRecordsUntilDone) {
     // page was asked for are dropped.
     int droppedCalls = 0;
     for (int at : {1000, 4000}) {
-        QTimer::singleShot(at, [&] {
+        QTimer::singleShot(scaled(at), [&] {
             window->WMCopyData(1, record(10, 20, 30));
             ++droppedCalls;
         });
@@ -201,7 +201,7 @@ TEST_F(LinkTest, ClosingWhileConnectingStopsTheSequence) {
         SimulatorPeer simulator;
         writeFile(appFile(QStringLiteral("SimConnect.CFG")));
         open();
-        QTimer::singleShot(c.closeAtMs, [&] { window->imgCloseClick(); });
+        QTimer::singleShot(scaled(c.closeAtMs), [&] { window->imgCloseClick(); });
         window->btnSkyplotClick();
         EXPECT_TRUE(window->isClosing());
         EXPECT_EQ(browser->navigations.size(), c.navigations);
@@ -298,10 +298,14 @@ TEST_F(LinkTest, RecordsArriveOverTheBusEvenInsideAWait) {
         answer = platform::sendMessage(target, message);
         answered = true;
     });
-    platform::Pause(1500);
-    EXPECT_TRUE(answered) << "the record was not handled inside the wait";
+    // The record is answered from inside a wait, as inside a notice.
+    QElapsedTimer waiting;
+    waiting.start();
+    while (!answered && waiting.elapsed() < 20000) {
+        platform::Pause(10);
+    }
     // Joining before the answer would block the thread that must give it.
-    waitUntil([&] { return answered.load(); }, std::chrono::seconds(20));
+    EXPECT_TRUE(answered);
     sender.join();
     EXPECT_EQ(answer, std::optional<std::int64_t>(0));
     EXPECT_EQ(browser->scripts,
@@ -371,11 +375,11 @@ TEST_F(LinkTest, LoadingBarStaysASecondAfterEachCompletedDownload) {
     emit browser->downloadBegin();
     EXPECT_TRUE(bar->isVisible());
     bool shownDuringWait = false;
-    QTimer::singleShot(500, [&] { shownDuringWait = bar->isVisible(); });
+    QTimer::singleShot(scaled(500), [&] { shownDuringWait = bar->isVisible(); });
     QElapsedTimer clock;
     clock.start();
     emit browser->downloadComplete();
-    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_GE(clock.elapsed(), scaled(1000));
     EXPECT_TRUE(shownDuringWait);
     EXPECT_FALSE(bar->isVisible());
 }

@@ -125,14 +125,14 @@ TEST_F(MainWindowTest, UntimedNoticeStaysAndTimedNoticesDoNotQueue) {
     // A notice shown during another's wait replaces the text at once, and each
     // hides the panel when its own time is up.
     bool hiddenBeforeFirstEnded = false;
-    QTimer::singleShot(300, [&] {
+    QTimer::singleShot(scaled(300), [&] {
         window->ShowNotice(QStringLiteral("second"), 1);
         hiddenBeforeFirstEnded = !noticeShown();
     });
     QElapsedTimer clock;
     clock.start();
     window->ShowNotice(QStringLiteral("first"), 2);
-    EXPECT_GE(clock.elapsed(), 2000);
+    EXPECT_GE(clock.elapsed(), scaled(2000));
     EXPECT_TRUE(hiddenBeforeFirstEnded);
     EXPECT_EQ(noticeText(), QStringLiteral("second"));
     EXPECT_FALSE(noticeShown());
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, VectorButtonsShowTheirTwoNotices) {
         clock.start();
         const QStringList seen =
             noticesDuring([&] { QMetaObject::invokeMethod(child(button), "click"); });
-        EXPECT_GE(clock.elapsed(), 4000) << button;
+        EXPECT_GE(clock.elapsed(), scaled(4000)) << button;
         EXPECT_EQ(seen, (QStringList{QStringLiteral("Only available within Norvane..."),
                                      QStringLiteral("Get Free Demo from Vantrelle...")}))
             << button;
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, CloseSpotStopsRecordsAndClosesAfterItsNotice) {
     QElapsedTimer clock;
     clock.start();
     window->imgCloseClick();
-    EXPECT_GE(clock.elapsed(), 2000);
+    EXPECT_GE(clock.elapsed(), scaled(2000));
     EXPECT_FALSE(skyplot::IsConnected);
     EXPECT_EQ(noticeText(), QStringLiteral("Shutting Down SKYPLOT..."));
     EXPECT_FALSE(window->isVisible());

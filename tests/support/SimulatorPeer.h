@@ -5,6 +5,7 @@
 
 #include "platform/WindowBus.h"
 
+#include <QSemaphore>
 #include <QThread>
 #include <atomic>
 #include <future>
@@ -13,12 +14,13 @@ namespace vtl::test {
 
 class SimulatorPeer : public QThread {
 public:
-    // answer false: take registrations but hold the answer beyond any time limit.
+    // answer false: take registrations but hold the answer until the peer goes.
     explicit SimulatorPeer(bool answer = true) : m_answer(answer) {
         start();
         m_handle = m_ready.get_future().get();
     }
     ~SimulatorPeer() override {
+        m_release.release(); // a held answer goes now
         quit();
         wait();
     }
@@ -36,7 +38,8 @@ protected:
                 m_registered = static_cast<platform::WindowHandle>(m.wParam);
                 ++m_registrations;
                 if (!m_answer) {
-                    QThread::msleep(6500);
+                    // Held until the peer goes: past any time limit of the sender.
+                    m_release.acquire();
                 }
             }
             return 1;
@@ -47,6 +50,7 @@ protected:
 
 private:
     bool m_answer;
+    QSemaphore m_release;
     std::promise<platform::WindowHandle> m_ready;
     platform::WindowHandle m_handle = 0;
     std::atomic<platform::WindowHandle> m_registered{0};

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <clocale>
 #include <gtest/gtest.h>
 
 // Widgets and the event loop need an application object; the platform plug-in is
@@ -9,5 +10,8 @@ int main(int argc, char** argv) {
     // The browser engine shares its drawing context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // As the programs do: numbers use "." whatever the locale.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
     return RUN_ALL_TESTS();
 }

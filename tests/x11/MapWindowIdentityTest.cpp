@@ -28,6 +28,7 @@ TEST(MapWindowIdentity, ClassSurvivesTheMapPageAndTheStayOnTopSwitch) {
     TfrmMain_Skyplot::Options options;
     options.executablePath = install.executablePath();
     options.registryFile = install.appFolder() + QStringLiteral("registry.json");
+    options.timeScale = 0.1; // notices and pauses shortened; the page loads as it does
     options.instanceBlockName = QStringLiteral("VtlSkyplotIdentityTest");
     options.createBrowser = [](QWidget* parent) { return new platform::WebBrowser(parent); };
     TfrmMain_Skyplot window(options);

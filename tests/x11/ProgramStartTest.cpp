@@ -83,6 +83,8 @@ protected:
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Splash, notices and pauses at a twentieth of their length.
+        env.insert(QStringLiteral("VANTRELLE_TEST_TIME_SCALE"), QStringLiteral("0.05"));
         if (messageBoxAnswer != nullptr) {
             env.insert(QStringLiteral("VANTRELLE_TEST_MSGBOX"),
                        QString::fromLatin1(messageBoxAnswer));

@@ -1,0 +1,37 @@
+#include "skyplot/MapMenuPanel.h"
+
+#include "skyplot/SkinGeometry.h"
+#include "skyplot/SkinWidgets.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace vtl::skyplot {
+
+MapMenuPanel::MapMenuPanel(QWidget* parent) : QWidget(parent) {
+    dressPanel(this, QStringLiteral("pnlMapMenu"), skin::kMapArea);
+
+    // The caption begins with a line break: the text sits in the band's lower half.
+    auto* heading = new QLabel(QStringLiteral("\nMAP MENU"), this);
+    heading->setObjectName(QStringLiteral("lbMapMenuHdg"));
+    heading->setAccessibleName(QStringLiteral("MAP MENU"));
+    heading->setGeometry(0, 0, skin::kMapArea.width(), 55);
+    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    heading->setStyleSheet(QStringLiteral(
+        "background-color: rgb(131, 135, 150); color: white; font-weight: bold; font-size: 16px;"));
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("imgMapMenuSplash"));
+    picture->setGeometry(skin::kMenuPicture);
+    picture->setScaledContents(true);
+    picture->setPixmap(artPixmap(QStringLiteral("mapmenu.png"), skin::kMenuPicture.size()));
+
+    m_vector =
+        makeGraphicButton(this, QStringLiteral("btnVectorMap"), QStringLiteral("VECTOR"),
+                          QRect(QPoint(137, 489), skin::kMenuButton), QStringLiteral("button.png"));
+    m_skyplot =
+        makeGraphicButton(this, QStringLiteral("btnSkyplot"), QStringLiteral("SKYPLOT"),
+                          QRect(QPoint(248, 489), skin::kMenuButton), QStringLiteral("button.png"));
+}
+
+} // namespace vtl::skyplot

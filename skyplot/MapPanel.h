@@ -1,0 +1,55 @@
+#pragma once
+
+// The map panel (pnlSkyplot): the embedded browser above the tool bar, the
+// hidden zoom value, and the page's status panels (loading bar, disconnected
+// banner, reload question, busy notice).
+
+#include <QWidget>
+#include <functional>
+
+class QSpinBox;
+
+namespace vtl::platform {
+class Browser;
+}
+
+namespace vtl::skyplot {
+
+class MapToolBar;
+
+class MapPanel : public QWidget {
+    Q_OBJECT
+public:
+    using BrowserFactory = std::function<platform::Browser*(QWidget* parent)>;
+
+    MapPanel(QWidget* parent, const BrowserFactory& createBrowser);
+
+    platform::Browser& browser() const { return *m_browser; }
+    MapToolBar& toolBar() const { return *m_toolBar; }
+    QSpinBox& zoom() const { return *m_zoom; }
+
+    QWidget* loadingBar() const { return m_loading; }
+    QWidget* disconnectedBar() const { return m_disconnected; }
+    QWidget* reloadQuestion() const { return m_reload; }
+    QWidget* busyNotice() const { return m_busy; }
+
+    // Shows one of the status panels above the map.
+    static void showOnTop(QWidget* panel);
+
+signals:
+    void reloadYesClicked();
+    void reloadNoClicked();
+
+private:
+    void buildStatusPanels();
+
+    platform::Browser* m_browser = nullptr;
+    MapToolBar* m_toolBar = nullptr;
+    QSpinBox* m_zoom = nullptr;
+    QWidget* m_loading = nullptr;
+    QWidget* m_disconnected = nullptr;
+    QWidget* m_reload = nullptr;
+    QWidget* m_busy = nullptr;
+};
+
+} // namespace vtl::skyplot

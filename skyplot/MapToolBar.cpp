@@ -1,0 +1,69 @@
+#include "skyplot/MapToolBar.h"
+
+#include "skyplot/MapTypes.h"
+#include "skyplot/SkinGeometry.h"
+#include "skyplot/SkinWidgets.h"
+
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace vtl::skyplot {
+
+namespace {
+
+QPushButton* makeToolButton(QWidget* parent, const char* name, const QString& caption, QPoint at) {
+    return makeGraphicButton(parent, QString::fromLatin1(name), caption,
+                             QRect(at, skin::kToolButton), QStringLiteral("button_small.png"));
+}
+
+} // namespace
+
+MapToolBar::MapToolBar(QWidget* parent) : QWidget(parent) {
+    dressPanel(this, QStringLiteral("pnlSkyplotTools"),
+               QRect(0, skin::kMapArea.height() - skin::kToolBarHeight, skin::kMapArea.width(),
+                     skin::kToolBarHeight));
+
+    auto* group = new QWidget(this);
+    group->setObjectName(QStringLiteral("rgMapType"));
+    group->setGeometry(10, 4, 236, 84);
+    m_mapType = new QButtonGroup(group);
+    for (int i = 0; i < static_cast<int>(kMapTypes.size()); ++i) {
+        const QString caption = QString::fromLatin1(kMapTypes[static_cast<std::size_t>(i)].caption);
+        auto* item = new QRadioButton(caption, group);
+        item->setObjectName(QStringLiteral("rgMapType_%1").arg(caption));
+        item->setAccessibleName(caption);
+        item->setStyleSheet(QStringLiteral(
+            "QRadioButton { color: white; font-weight: bold; }"
+            "QRadioButton::indicator { width: 10px; height: 10px; border-radius: 7px;"
+            " border: 2px solid white; background: transparent; }"
+            "QRadioButton::indicator:checked { background: #ffc838; }"));
+        item->setFocusPolicy(Qt::NoFocus);
+        item->setCursor(Qt::PointingHandCursor);
+        item->setGeometry(8 + (i % 2) * 116, 12 + (i / 2) * 34, 110, 26);
+        m_mapType->addButton(item, i);
+    }
+    m_mapType->button(0)->setChecked(true);
+    connect(m_mapType, &QButtonGroup::idClicked, this, &MapToolBar::mapTypeClicked);
+
+    m_connect = makeToolButton(this, "btnConnectSkyplot", QStringLiteral("- DISC"), {255, 8});
+    m_vector = makeToolButton(this, "btnToggleTGlobe", QStringLiteral("VECTOR"), {255, 47});
+    m_zoomIn = makeToolButton(this, "btnSkyplotZoomIn", QStringLiteral("+"), {405, 8});
+    m_zoomIn->setAccessibleName(QStringLiteral("Zoom in"));
+    m_zoomOut = makeToolButton(this, "btnSkyplotZoomOut", QStringLiteral("-"), {405, 47});
+    m_zoomOut->setAccessibleName(QStringLiteral("Zoom out"));
+}
+
+void MapToolBar::checkMapType(int index) {
+    if (QAbstractButton* item = m_mapType->button(index)) {
+        item->setChecked(true);
+    }
+}
+
+void MapToolBar::showTracking(bool on) {
+    const QString caption = on ? QStringLiteral("- DISC") : QStringLiteral("+ CONN");
+    m_connect->setText(caption);
+    m_connect->setAccessibleName(caption);
+}
+
+} // namespace vtl::skyplot

@@ -1,0 +1,40 @@
+#pragma once
+
+// The map panel's tool bar (pnlSkyplotTools): the map type choice, the tracking
+// button, the VECTOR button and the zoom buttons.
+
+#include <QWidget>
+
+class QButtonGroup;
+class QPushButton;
+
+namespace vtl::skyplot {
+
+class MapToolBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapToolBar(QWidget* parent);
+
+    // Marks a map type as chosen without raising mapTypeClicked.
+    void checkMapType(int index);
+    // The tracking button's caption for the switch's state.
+    void showTracking(bool on);
+
+    QPushButton* connectButton() const { return m_connect; }
+    QPushButton* vectorButton() const { return m_vector; }
+    QPushButton* zoomInButton() const { return m_zoomIn; }
+    QPushButton* zoomOutButton() const { return m_zoomOut; }
+
+signals:
+    // Clicks only: choosing a type from code raises nothing.
+    void mapTypeClicked(int index);
+
+private:
+    QButtonGroup* m_mapType = nullptr;
+    QPushButton* m_connect = nullptr;
+    QPushButton* m_vector = nullptr;
+    QPushButton* m_zoomIn = nullptr;
+    QPushButton* m_zoomOut = nullptr;
+};
+
+} // namespace vtl::skyplot
