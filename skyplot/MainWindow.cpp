@@ -135,6 +135,8 @@ void TfrmMain_Skyplot::FormCreate() {
         imgSurround->pixmap().isNull() ? skin::kSize : imgSurround->pixmap().size();
     imgSurround->setGeometry(QRect(QPoint(0, 0), skinSize));
     setFixedSize(skinSize);
+    // Only the rounded frame is the window: its corners show the desktop.
+    setMask(skinShape());
     pnlMapMenu->move(skin::kMapArea.topLeft());
 
     AircraftLat = 0;

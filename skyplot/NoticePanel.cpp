@@ -16,6 +16,11 @@ NoticePanel::NoticePanel(QWidget* parent) : QWidget(parent) {
     m_text =
         makeLabel(this, QStringLiteral("lbNorvaneOnly"),
                   QStringLiteral("Only available within Norvane..."), QPoint(72, 25), 13, true);
+    // The text starts where the design puts it and wraps onto a second line
+    // rather than run past the border; one line sits where it always did.
+    m_text->setGeometry(textArea());
+    m_text->setWordWrap(true);
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hide();
 }
 
@@ -23,10 +28,16 @@ QString NoticePanel::text() const {
     return m_text->text();
 }
 
+QRect NoticePanel::textArea() {
+    constexpr int kLeft = 72;
+    constexpr int kMargin = 6; // inside the white border
+    return {kLeft, kMargin, skin::kNoticePanel.width() - kLeft - kMargin,
+            skin::kNoticePanel.height() - 2 * kMargin};
+}
+
 void NoticePanel::showText(const QString& text) {
     m_text->setText(text);
     m_text->setAccessibleName(text);
-    m_text->adjustSize();
     raise();
     show();
 }

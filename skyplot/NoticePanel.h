@@ -16,6 +16,8 @@ public:
     QString text() const;
     // Shows the text, raised above every other panel.
     void showText(const QString& text);
+    // Where the text goes, in the panel: long texts wrap inside it.
+    static QRect textArea();
 
 private:
     QLabel* m_text = nullptr;

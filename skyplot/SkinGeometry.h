@@ -10,6 +10,10 @@
 namespace vtl::skyplot::skin {
 
 inline constexpr QSize kSize(600, 755);
+// The frame's outline: a rounded rectangle inset by a pixel and a half, with
+// this corner radius. Outside it the skin is not part of the window.
+inline constexpr double kFrameInset = 1.5;
+inline constexpr double kFrameRadius = 26;
 // The map menu and the map panel take turns here.
 inline constexpr QRect kMapArea(56, 62, 490, 635);
 // The close button drawn on the skin, and the invisible hot spot over it.

@@ -1,9 +1,11 @@
 #include "skyplot/SkinWidgets.h"
 
 #include "platform/ImageDecoders.h"
+#include "skyplot/SkinGeometry.h"
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <QPalette>
 #include <QPushButton>
 
@@ -25,6 +27,15 @@ QPixmap artPixmap(const QString& name, QSize fallbackSize) {
     QPixmap empty(fallbackSize);
     empty.fill(kPanelColour);
     return empty;
+}
+
+QRegion skinShape() {
+    QPainterPath outline;
+    const QRectF frame =
+        QRectF(QPointF(0, 0), QSizeF(skin::kSize))
+            .adjusted(skin::kFrameInset, skin::kFrameInset, -skin::kFrameInset, -skin::kFrameInset);
+    outline.addRoundedRect(frame, skin::kFrameRadius, skin::kFrameRadius);
+    return QRegion(outline.toFillPolygon().toPolygon());
 }
 
 void dressPanel(QWidget* panel, const QString& name, const QRect& geometry, const QColor& colour,

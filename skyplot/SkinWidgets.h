@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 class QPushButton;
@@ -18,6 +19,9 @@ inline const QColor kPanelColour(56, 75, 139); // the skin's navy
 // A picture from the program's built-in art; an empty picture of the given size
 // when it is missing, so the window still lays out.
 QPixmap artPixmap(const QString& name, QSize fallbackSize = {});
+
+// The window's shape: the skin's rounded frame, without the corners outside it.
+QRegion skinShape();
 
 // Names, places and colours a panel; makePanel makes a plain one.
 void dressPanel(QWidget* panel, const QString& name, const QRect& geometry,

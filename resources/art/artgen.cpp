@@ -1,6 +1,8 @@
 // Draws every picture of the programs, so the artwork lives in the repository as source.
 // Usage: artgen <output folder>
 
+#include "skyplot/SkinGeometry.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -40,10 +42,12 @@ const QColor kLedGreen(110, 255, 150);
 // ---------------------------------------------------------------- skin layout
 
 // Places the programs rely on: the map panels, the close hot spot and the switch.
-const QRect kMapArea(56, 62, 490, 635);
-const QRect kCloseButton(80, 724, 45, 22);
-const QRect kTopmostSwitch(475, 724, 45, 23);
-const QSize kSkinSize(600, 755);
+using namespace vtl::skyplot;
+constexpr QRect kMapArea = skin::kMapArea;
+constexpr QRect kCloseButton = skin::kCloseSpot;
+// The switch's pictures are drawn whole on the skin, where its hot spot lies.
+constexpr QRect kTopmostSwitch(skin::kTopMostSpot.topLeft(), skin::kTopMostPicture);
+constexpr QSize kSkinSize = skin::kSize;
 
 // The waypoint the map menu's aircraft is flying to.
 const QPointF kMenuNextWaypoint(300, 218);
@@ -259,7 +263,9 @@ QPainterPath roundedRect(const QRectF& r, qreal radius) {
 }
 
 void drawSkinBody(QPainter& p) {
-    const QRectF outer(1.5, 1.5, kSkinSize.width() - 3.0, kSkinSize.height() - 3.0);
+    const QRectF outer(skin::kFrameInset, skin::kFrameInset,
+                       kSkinSize.width() - 2 * skin::kFrameInset,
+                       kSkinSize.height() - 2 * skin::kFrameInset);
     p.fillRect(QRect(QPoint(0, 0), kSkinSize), kBacking);
 
     // Outer rim: light at the top edge, dark at the bottom, like a cast frame lit from above.
@@ -270,7 +276,7 @@ void drawSkinBody(QPainter& p) {
     rim.setColorAt(1, QColor(26, 35, 74));
     p.setPen(Qt::NoPen);
     p.setBrush(rim);
-    p.drawPath(roundedRect(outer, 26));
+    p.drawPath(roundedRect(outer, skin::kFrameRadius));
 
     // Face plate, inset in the rim with a slight top-left sheen.
     const QRectF face = outer.adjusted(7, 7, -7, -7);
@@ -465,8 +471,9 @@ void drawBottomBand(QPainter& p) {
         p.setBrush(color);
         p.drawPath(text);
     };
+    // Light on the dark plate, like the maker's mark, so it reads at a glance.
     engrave(centredText("STAY ON TOP", caption, QPointF(kTopmostSwitch.center().x() + 0.5, 715)),
-            QColor(18, 26, 58));
+            withAlpha(kTextDim, 235));
 
     const QRectF groove(160, 729, 280, 12);
     p.setBrush(QColor(28, 38, 80));

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 #include <cstring>
 
 namespace vtl::test {
@@ -38,6 +39,18 @@ void forEachTopLevelOfClass(Display* display, const char* className, Visit&& vis
     XSetErrorHandler(previous);
 }
 
+Window firstViewableOfClass(Display* display, const char* className) {
+    Window target = 0;
+    if (display != nullptr) {
+        forEachTopLevelOfClass(display, className, [&](Window window, bool viewable) {
+            if (viewable && target == 0) {
+                target = window;
+            }
+        });
+    }
+    return target;
+}
+
 } // namespace
 
 std::vector<bool> topLevelWindowsOfClass(Display* display, const char* className) {
@@ -49,15 +62,27 @@ std::vector<bool> topLevelWindowsOfClass(Display* display, const char* className
     return found;
 }
 
-bool clickInWindowOfClass(Display* display, const char* className, int x, int y) {
-    Window target = 0;
-    if (display != nullptr) {
-        forEachTopLevelOfClass(display, className, [&](Window window, bool viewable) {
-            if (viewable && target == 0) {
-                target = window;
-            }
-        });
+bool windowOfClassShowsThrough(Display* display, const char* className, int x, int y) {
+    const Window target = firstViewableOfClass(display, className);
+    if (target == 0) {
+        return false;
     }
+    int count = 0;
+    int ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(display, target, ShapeBounding, &count, &ordering);
+    bool covered = false;
+    for (int i = 0; i < count; ++i) {
+        const XRectangle& r = rectangles[i];
+        covered = covered || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+    }
+    if (rectangles != nullptr) {
+        XFree(rectangles);
+    }
+    return !covered;
+}
+
+bool clickInWindowOfClass(Display* display, const char* className, int x, int y) {
+    const Window target = firstViewableOfClass(display, className);
     if (target == 0) {
         return false;
     }

@@ -18,4 +18,8 @@ std::vector<bool> topLevelWindowsOfClass(_XDisplay* display, const char* classNa
 // the class, as a user would; false when there is no such window.
 bool clickInWindowOfClass(_XDisplay* display, const char* className, int x, int y);
 
+// Whether the first viewable top-level window of the class has a shape of its
+// own, so that the point (x, y) inside its rectangle shows what lies beneath.
+bool windowOfClassShowsThrough(_XDisplay* display, const char* className, int x, int y);
+
 } // namespace vtl::test

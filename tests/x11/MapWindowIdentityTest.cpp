@@ -21,7 +21,19 @@ int shownWindowsOfClass(const char* className) {
     return static_cast<int>(std::count(all.begin(), all.end(), true));
 }
 
-TEST(MapWindowIdentity, ClassSurvivesTheMapPageAndTheStayOnTopSwitch) {
+// The class is found, and the skin's rounded corners show the desktop rather
+// than a dark square, on whatever native window the form has now.
+void expectIdentity(const char* when) {
+    SCOPED_TRACE(when);
+    constexpr const char* kClass = "TfrmMain_Skyplot";
+    EXPECT_EQ(shownWindowsOfClass(kClass), 1);
+    Display* x = testing_x11::qtDisplay();
+    EXPECT_TRUE(test::windowOfClassShowsThrough(x, kClass, 1, 1)) << "top-left corner";
+    EXPECT_TRUE(test::windowOfClassShowsThrough(x, kClass, 598, 753)) << "bottom-right corner";
+    EXPECT_FALSE(test::windowOfClassShowsThrough(x, kClass, 300, 377)) << "middle";
+}
+
+TEST(MapWindowIdentity, ClassAndShapeSurviveTheMapPageAndTheStayOnTopSwitch) {
     const test::TempInstallation install;
     install.addAppFile(QStringLiteral("SimConnect.CFG"));
     qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
@@ -35,17 +47,16 @@ TEST(MapWindowIdentity, ClassSurvivesTheMapPageAndTheStayOnTopSwitch) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 10000));
 
-    constexpr const char* kExpected = "TfrmMain_Skyplot";
-    EXPECT_EQ(shownWindowsOfClass(kExpected), 1) << "at start";
+    expectIdentity("at start");
 
     window.btnSkyplotClick();
     ASSERT_TRUE(IsConnected);
-    EXPECT_EQ(shownWindowsOfClass(kExpected), 1) << "with the map page shown";
+    expectIdentity("with the map page shown");
 
     window.imgTopMostOffClick();
-    EXPECT_EQ(shownWindowsOfClass(kExpected), 1) << "after stay-on-top off";
+    expectIdentity("after stay-on-top off");
     window.imgTopMostOnClick();
-    EXPECT_EQ(shownWindowsOfClass(kExpected), 1) << "after stay-on-top on";
+    expectIdentity("after stay-on-top on");
     IsConnected = false;
 }
 
