@@ -19,4 +19,6 @@ std::int32_t AircraftHeading = 0;
 QString AssetBaseUrl;
 int MapTypeIndex = 0;
 
+std::array<TPlanWaypoint, 255> Waypoints{};
+
 } // namespace vtl::skyplot

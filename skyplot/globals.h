@@ -5,8 +5,10 @@
 
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
+#include "skyplot/FmsPlan.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace vtl::skyplot {
@@ -31,5 +33,9 @@ extern std::int32_t AircraftHeading;
 // Map page.
 extern QString AssetBaseUrl;
 extern int MapTypeIndex;
+
+// Flight plan: slots 1 to the waypoint count of the plan last read; slot 0 is
+// never used and slots above the count keep what a longer plan left there.
+extern std::array<TPlanWaypoint, 255> Waypoints;
 
 } // namespace vtl::skyplot
