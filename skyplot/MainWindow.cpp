@@ -9,12 +9,16 @@
 #include "shared/Housekeeping.h"
 #include "shared/MapPage.h"
 #include "skyplot/AircraftMarker.h"
+#include "skyplot/FlightPlanDrawing.h"
+#include "skyplot/FlightPlanPanel.h"
+#include "skyplot/FmsPlan.h"
 #include "skyplot/MapMenuPanel.h"
 #include "skyplot/MapPanel.h"
 #include "skyplot/MapToolBar.h"
 #include "skyplot/MapTypes.h"
 #include "skyplot/NoticePanel.h"
 #include "skyplot/Settings.h"
+#include "skyplot/ShellFileList.h"
 #include "skyplot/SimulatorLink.h"
 #include "skyplot/SkinGeometry.h"
 #include "skyplot/SkinWidgets.h"
@@ -39,6 +43,17 @@ constexpr std::uint16_t kKeyZ = 0x5A;
 constexpr int kConnectingNoticeSeconds = 3;
 constexpr std::uint32_t kPageSettleMs = 2000;
 constexpr std::uint32_t kLoadingBarLingerMs = 1000;
+constexpr std::uint32_t kPlanUnreadableMs = 2000;
+
+// Lower case for the letters A to Z only, as the stored plan name always was.
+QString lowerCasedAsciiLetters(QString text) {
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+            c = QChar(c.unicode() + ('a' - 'A'));
+        }
+    }
+    return text;
+}
 
 QString messageBoxFolderText(const QString& folder) {
     return QStringLiteral("Vantrelle Skyplot cannot find your \"FMS Plans\" folder here:\r\n\r\n") +
@@ -160,8 +175,10 @@ void TfrmMain_Skyplot::FormCreate() {
     MapTypeIndex = 0;
 
     const QString plansFolder = GetFmsPlansFolder();
-    // A copy that is about to end shows nothing: a box would hold it open.
-    if (!QFileInfo(plansFolder).isDir() && !m_secondCopy) {
+    if (QFileInfo(plansFolder).isDir()) {
+        pnlSkyplot->planPanel().fileList().setFolder(plansFolder);
+    } else if (!m_secondCopy) {
+        // A copy that is about to end shows nothing: a box would hold it open.
         platform::showMessageBox({platform::MessageIcon::Information, platform::MessageButtons::Ok,
                                   kAppTitle, messageBoxFolderText(plansFolder), true});
     }
@@ -207,6 +224,7 @@ void TfrmMain_Skyplot::buildComponents() {
 
     m_registry = platform::Registry(m_options.registryFile, brwSkyplot->cacheFolder());
     m_aircraft = std::make_unique<AircraftMarker>(*brwSkyplot, [this] { return isMapReady(); });
+    m_planDrawing = std::make_unique<FlightPlanDrawing>(*brwSkyplot, *m_aircraft);
 
     timMemTrim = new QTimer(this);
     timMemTrim->setObjectName(QStringLiteral("timMemTrim"));
@@ -234,6 +252,18 @@ void TfrmMain_Skyplot::wirePanels() {
             &TfrmMain_Skyplot::btnSkyplotZoomInClick);
     connect(tools.zoomOutButton(), &QPushButton::clicked, this,
             &TfrmMain_Skyplot::btnSkyplotZoomOutClick);
+
+    connect(tools.planButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnPlanBoxSkyplotClick);
+    const FlightPlanPanel& plans = pnlSkyplot->planPanel();
+    connect(plans.loadButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnFPLoadSkyplotClick);
+    connect(plans.clearButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnFPClearSkyplotClick);
+    connect(plans.closeButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnFPHideSkyplotClick);
+    connect(&plans, &FlightPlanPanel::listDoubleClicked, this,
+            &TfrmMain_Skyplot::shlstFlightPlanSkyplotDblClick);
 
     connect(pnlSkyplot, &MapPanel::reloadYesClicked, this,
             &TfrmMain_Skyplot::imgReloadSkyplotYesClick);
@@ -438,6 +468,56 @@ void TfrmMain_Skyplot::btnSkyplotZoomOutClick() {
     }
     seZoom->setValue(seZoom->value() - 1);
     brwSkyplot->ExecScript(QStringLiteral("zoomOut()"));
+}
+
+// ---------------------------------------------------------------- flight plans
+
+QString TfrmMain_Skyplot::planListFolder() const {
+    return pnlSkyplot->planPanel().fileList().folder();
+}
+
+void TfrmMain_Skyplot::btnPlanBoxSkyplotClick() {
+    FlightPlanPanel& panel = pnlSkyplot->planPanel();
+    panel.SetupPlanListColumns();
+    panel.fileList().refresh();
+    MapPanel::showOnTop(&panel);
+}
+
+void TfrmMain_Skyplot::btnFPLoadSkyplotClick() {
+    if (PlanLoaded) {
+        btnFPClearSkyplotClick();
+    }
+    const QString path = pnlSkyplot->planPanel().fileList().selectedPath();
+    // Kept lower-cased, as it always was, for whatever compares it; the file is
+    // opened by its real name, since Linux names differ by case.
+    PlanFileName = lowerCasedAsciiLetters(path);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return;
+    }
+    try {
+        m_planDrawing->DrawFlightPlan(path, isTrackingOn());
+        PlanLoaded = true;
+    } catch (const PlanReadError&) {
+        MapPanel::showOnTop(pnlSkyplot->planUnreadable());
+        pause(kPlanUnreadableMs);
+        pnlSkyplot->planUnreadable()->hide();
+    }
+}
+
+void TfrmMain_Skyplot::btnFPHideSkyplotClick() {
+    pnlSkyplot->planPanel().hide();
+}
+
+void TfrmMain_Skyplot::btnFPClearSkyplotClick() {
+    m_planDrawing->ClearPlanFromMap(PlanLoaded);
+    m_aircraft->DrawAircraftMarker();
+    PlanLoaded = false;
+}
+
+void TfrmMain_Skyplot::shlstFlightPlanSkyplotDblClick() {
+    if (!pnlSkyplot->planPanel().fileList().selectedPath().isEmpty()) {
+        btnFPLoadSkyplotClick();
+    }
 }
 
 // ---------------------------------------------------------------- simulator link

@@ -29,6 +29,7 @@ class NamedInstanceBlock;
 namespace vtl::skyplot {
 
 class AircraftMarker;
+class FlightPlanDrawing;
 class MapMenuPanel;
 class MapPanel;
 class NoticePanel;
@@ -59,6 +60,8 @@ public:
     // True when another copy already runs; start-up then ends this one.
     bool isSecondCopy() const { return m_secondCopy; }
     bool isPopupMode() const { return m_popupMode; }
+    // The folder the flight plan list shows; empty when X-Plane's is missing.
+    QString planListFolder() const;
     bool isClosing() const { return m_closing; }
     platform::WindowHandle windowHandle32() const;
     QString windowClassName() const;
@@ -101,6 +104,13 @@ public slots:
     void seZoomChange();
     void btnSkyplotZoomInClick();
     void btnSkyplotZoomOutClick();
+
+    // Flight plans.
+    void btnPlanBoxSkyplotClick();
+    void btnFPLoadSkyplotClick();
+    void btnFPHideSkyplotClick();
+    void btnFPClearSkyplotClick();
+    void shlstFlightPlanSkyplotDblClick();
 
 signals:
     // The window has closed: the program ends (also in popup mode, where the
@@ -153,6 +163,7 @@ private:
     QSpinBox* seZoom = nullptr;
 
     std::unique_ptr<AircraftMarker> m_aircraft;
+    std::unique_ptr<FlightPlanDrawing> m_planDrawing;
 };
 
 } // namespace vtl::skyplot

@@ -1,6 +1,7 @@
 #include "skyplot/MapPanel.h"
 
 #include "platform/Browser.h"
+#include "skyplot/FlightPlanPanel.h"
 #include "skyplot/MapToolBar.h"
 #include "skyplot/SkinGeometry.h"
 #include "skyplot/SkinWidgets.h"
@@ -50,6 +51,7 @@ MapPanel::MapPanel(QWidget* parent, const BrowserFactory& createBrowser) : QWidg
     // Never shown, so no user changes it: seZoomChange is only ever called directly.
     m_zoom->hide();
 
+    m_planPanel = new FlightPlanPanel(this);
     buildStatusPanels();
 }
 
@@ -88,7 +90,16 @@ void MapPanel::buildStatusPanels() {
     makeLabel(m_busy, QStringLiteral("lbSkyplotBusy"),
               QStringLiteral("SKYPLOT busy, please wait..."), QPoint(40, 23), 13, true);
 
-    for (QWidget* panel : {m_loading, m_disconnected, m_reload, m_busy}) {
+    m_planUnreadable =
+        makePanel(this, QStringLiteral("pnlNotOrgFS9FltPlnSkyplot"), kQuestionBox, kPanelColour, 2);
+    auto* warning = new QLabel(m_planUnreadable);
+    warning->setObjectName(QStringLiteral("imgPlanUnreadable"));
+    warning->setGeometry(20, 16, 32, 32);
+    warning->setPixmap(artPixmap(QStringLiteral("warning.png"), QSize(32, 32)));
+    makeLabel(m_planUnreadable, QStringLiteral("lbPlanUnreadable"),
+              QStringLiteral("Flight plan format unreadable!"), QPoint(62, 23), 13, true);
+
+    for (QWidget* panel : {m_loading, m_disconnected, m_reload, m_busy, m_planUnreadable}) {
         panel->hide();
         panel->raise();
     }

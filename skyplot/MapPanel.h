@@ -15,6 +15,7 @@ class Browser;
 
 namespace vtl::skyplot {
 
+class FlightPlanPanel;
 class MapToolBar;
 
 class MapPanel : public QWidget {
@@ -32,6 +33,8 @@ public:
     QWidget* disconnectedBar() const { return m_disconnected; }
     QWidget* reloadQuestion() const { return m_reload; }
     QWidget* busyNotice() const { return m_busy; }
+    FlightPlanPanel& planPanel() const { return *m_planPanel; }
+    QWidget* planUnreadable() const { return m_planUnreadable; }
 
     // Shows one of the status panels above the map.
     static void showOnTop(QWidget* panel);
@@ -50,6 +53,8 @@ private:
     QWidget* m_disconnected = nullptr;
     QWidget* m_reload = nullptr;
     QWidget* m_busy = nullptr;
+    FlightPlanPanel* m_planPanel = nullptr;
+    QWidget* m_planUnreadable = nullptr;
 };
 
 } // namespace vtl::skyplot

@@ -22,6 +22,7 @@ public:
 
     QPushButton* connectButton() const { return m_connect; }
     QPushButton* vectorButton() const { return m_vector; }
+    QPushButton* planButton() const { return m_plan; }
     QPushButton* zoomInButton() const { return m_zoomIn; }
     QPushButton* zoomOutButton() const { return m_zoomOut; }
 
@@ -33,6 +34,7 @@ private:
     QButtonGroup* m_mapType = nullptr;
     QPushButton* m_connect = nullptr;
     QPushButton* m_vector = nullptr;
+    QPushButton* m_plan = nullptr;
     QPushButton* m_zoomIn = nullptr;
     QPushButton* m_zoomOut = nullptr;
 };

@@ -20,5 +20,7 @@ QString AssetBaseUrl;
 int MapTypeIndex = 0;
 
 std::array<TPlanWaypoint, 255> Waypoints{};
+bool PlanLoaded = false;
+QString PlanFileName;
 
 } // namespace vtl::skyplot

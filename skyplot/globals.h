@@ -37,5 +37,7 @@ extern int MapTypeIndex;
 // Flight plan: slots 1 to the waypoint count of the plan last read; slot 0 is
 // never used and slots above the count keep what a longer plan left there.
 extern std::array<TPlanWaypoint, 255> Waypoints;
+extern bool PlanLoaded;      // a plan is drawn and not cleared since
+extern QString PlanFileName; // the chosen plan's path, lower-cased as it always was
 
 } // namespace vtl::skyplot

@@ -580,6 +580,26 @@ QImage notice() {
     return image;
 }
 
+// An amber warning triangle with an exclamation mark, for a plan that cannot be read.
+QImage warning() {
+    QImage image = canvas(32, 32);
+    QPainter p(&image);
+    prepare(p);
+    QPainterPath triangle;
+    triangle.moveTo(16, 2.5);
+    triangle.lineTo(30, 28.5);
+    triangle.lineTo(2, 28.5);
+    triangle.closeSubpath();
+    p.setPen(QPen(QColor(120, 70, 0), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(vertical(triangle.boundingRect(), QColor(255, 214, 90), QColor(238, 150, 20)));
+    p.drawPath(triangle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 28, 8));
+    p.drawRoundedRect(QRectF(14.4, 10, 3.2, 10.5), 1.4, 1.4);
+    p.drawEllipse(QPointF(16, 24.2), 1.9, 1.9);
+    return image;
+}
+
 QImage question() {
     QImage image = canvas(32, 32);
     QPainter p(&image);
@@ -1072,6 +1092,7 @@ std::vector<Picture> allPictures() {
         {"reload_yes.png", reloadYes},
         {"reload_no.png", reloadNo},
         {"question.png", question},
+        {"warning.png", warning},
         {"loading.png", loading},
         {"disconnected.png", disconnected},
         {"app_icon.png", appIcon},

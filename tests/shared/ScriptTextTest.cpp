@@ -25,6 +25,23 @@ TEST(ScriptStringEscape, NothingCanEndTheLiteralOrTheScript) {
     }
 }
 
+TEST(HtmlEscape, NothingCanStartMarkup) {
+    struct Case {
+        QString in;
+        QString out;
+    } const cases[] = {
+        {QStringLiteral("KSEA"), QStringLiteral("KSEA")},
+        {QStringLiteral("<img src=x onerror=alert(1)>"),
+         QStringLiteral("&lt;img src=x onerror=alert(1)&gt;")},
+        {QStringLiteral("a&b"), QStringLiteral("a&amp;b")},
+        {QStringLiteral("\"q\" 'q'"), QStringLiteral("&quot;q&quot; &#39;q&#39;")},
+        {QStringLiteral("&amp;"), QStringLiteral("&amp;amp;")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(escapeForHtml(c.in), c.out) << c.in.toStdString();
+    }
+}
+
 TEST(FileAddress, EncodesWhatWouldCutTheAddress) {
     struct Case {
         QString path;

@@ -1,0 +1,48 @@
+#pragma once
+
+// Draws an FMS plan on the map page: a marker with an info window per waypoint,
+// the magenta route line through them, and, while the map does not follow the
+// aircraft, the zoom to the plan. Every text from the plan file is escaped for
+// where it stands; plain idents give the page exactly the calls it expects.
+
+#include <QString>
+
+namespace vtl::platform {
+class Browser;
+}
+
+namespace vtl::skyplot {
+
+enum class TWaypointKind { Departure = 0, Arrival = 1, Waypoint = 2 };
+
+// The HTML of a marker's info window; the ident shows as text, whatever it holds.
+QString BuildWaypointInfo(const QString& ident, const QString& latText, const QString& lonText,
+                          int number, TWaypointKind kind);
+QString AirportIconUrl();
+QString WaypointIconUrl();
+QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2);
+
+inline const QString kClearWaypointsScript = QStringLiteral("clearWptIcons()");
+inline const QString kClearRouteScript = QStringLiteral("clearFlightPlan()");
+
+class AircraftMarker;
+
+class FlightPlanDrawing {
+public:
+    FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft);
+
+    // Reads the plan at path into Waypoints and draws it. trackingOn leaves the
+    // map where the aircraft keeps it; off, the aircraft position moves to the
+    // departure and the map zooms to the plan. A reader error (PlanReadError)
+    // ends it at once, with the markers sent so far left on the map.
+    void DrawFlightPlan(const QString& path, bool trackingOn);
+    void ZoomToPlan(float lat1, float lon1, float lat2, float lon2);
+    // Sends the two clearing scripts when a plan is shown, nothing otherwise.
+    void ClearPlanFromMap(bool planLoaded);
+
+private:
+    platform::Browser& m_browser;
+    AircraftMarker& m_aircraft;
+};
+
+} // namespace vtl::skyplot
