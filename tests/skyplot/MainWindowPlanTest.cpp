@@ -199,6 +199,42 @@ TEST_F(PlanTest, HostileIdentsAreEscapedForTheScriptAndTheInfoWindow) {
     }
 }
 
+// Plans as X-Plane 11 and 12 write them: airways, runway lines and user
+// waypoints become the same markers, in file order.
+TEST_F(PlanTest, CurrentSimulatorPlansDrawTheirWaypointsInOrder) {
+    const QByteArray plan = "I\n1100 Version\nCYCLE 2313\nADEP KPDX\nDEPRWY RW28L\n"
+                            "ADES KSEA\nDESRWY RW16R\nNUMENR 4\n"
+                            "1 KPDX ADEP 31.000000 45.588722 -122.597500\n"
+                            "3 OLM V23 9000.000000 46.971500 -122.902444\n"
+                            "28 +47.250_-122.450 DRCT 6000.000000 47.250000 -122.450000\n"
+                            "1 KSEA ADES 433.000000 47.449000 -122.309000\n";
+    openWithPlan(QStringLiteral("KPDX-KSEA.fms"), plan);
+    select(QStringLiteral("KPDX-KSEA.fms"));
+    window->btnFPLoadSkyplotClick();
+    ASSERT_EQ(browser->scripts.size(), 7); // four markers, route, setMap, removePlane
+    const char* const idents[] = {"KPDX", "OLM", "+47.250_-122.450", "KSEA"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(browser->scripts[i].contains(QStringLiteral("<b>IDENT:</b> ") +
+                                                 QLatin1String(idents[i]) + QStringLiteral("<br>")))
+            << browser->scripts[i].toStdString();
+    }
+    EXPECT_TRUE(browser->scripts[4].contains(QStringLiteral(
+        "new google.maps.LatLng(47.250000, -122.449997), new google.maps.LatLng(47.449001, "
+        "-122.308998)]")));
+    EXPECT_TRUE(PlanLoaded);
+
+    // Fewer rows than its count says: unreadable before anything is drawn.
+    writeFile(planFile(QStringLiteral("damaged.fms")),
+              QByteArray(plan).replace("NUMENR 4", "NUMENR 6"));
+    browser->scripts.clear();
+    select(QStringLiteral("damaged.fms"));
+    window->btnFPLoadSkyplotClick();
+    EXPECT_EQ(browser->scripts.mid(0, 2), (QStringList{QStringLiteral("clearWptIcons()"),
+                                                       QStringLiteral("clearFlightPlan()")}));
+    EXPECT_FALSE(browser->scripts.join(QLatin1Char('\n')).contains(QStringLiteral("drawFltPln")));
+    EXPECT_FALSE(PlanLoaded);
+}
+
 TEST_F(PlanTest, ThePanelListsPlanFilesOnlyAndClosesWithoutTouchingTheMap) {
     openWithPlan(QStringLiteral("b.fms"), kSeattleToBoise);
     writeFile(planFile(QStringLiteral("A.FMS")), kSeattleToBoise);
