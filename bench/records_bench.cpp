@@ -8,6 +8,7 @@
 #include "platform/WebBrowser.h"
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
+#include "shared/PluginProtocol.h"
 #include "skyplot/MainWindow.h"
 #include "skyplot/globals.h"
 #include "support/TempInstallation.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         TAircraftData record;
         platform::BusMessage message;
         message.message = platform::WM_COPYDATA;
-        message.dwData = 1;
+        message.dwData = protocol::kAircraftRecordDwData;
         for (int i = 0; i < records; ++i) {
             record.setLatitude(47.0 + i * 1e-4);
             record.setLongitude(-122.0 - i * 1e-4);

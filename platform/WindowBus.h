@@ -7,6 +7,9 @@
 // and caption, one per line). A message is one connection: request, handler on the
 // receiver's user-interface thread, reply. The wire format is documented for
 // plug-in authors in docs/plugin-protocol.md.
+//
+// The pieces live under platform/bus/: the wire format, the bus folder (handles,
+// search, stale entries), the sender and the receiver.
 
 #include <QByteArray>
 #include <QObject>
@@ -20,11 +23,12 @@
 
 namespace vtl::platform {
 
+// --- Messages and their wire format -----------------------------------------
+
 using WindowHandle = std::uint32_t;
 
 inline constexpr std::uint32_t WM_COPYDATA = 0x004A;
 inline constexpr std::uint32_t kMaxCopyDataBytes = 65536;
-inline constexpr std::chrono::milliseconds kSendTimeout{5000};
 
 struct BusMessage {
     std::uint32_t message = 0;
@@ -34,23 +38,31 @@ struct BusMessage {
     QByteArray data; // only WM_COPYDATA carries bytes
 };
 
+// The same number in every process for the same name (RegisterWindowMessage).
+std::uint32_t registerWindowMessage(std::string_view name);
+
+// Request encoding, shared by senders and by tests that play a hostile peer.
+QByteArray encodeRequest(const BusMessage& message);
+
+// --- The bus folder and window search ---------------------------------------
+
 // The per-user bus folder: $XDG_RUNTIME_DIR/vantrelle-windows, or
 // /tmp/vantrelle-windows-<uid> without that variable. Created with mode 0700.
 QString busFolder();
 
-// The same number in every process for the same name (RegisterWindowMessage).
-std::uint32_t registerWindowMessage(std::string_view name);
-
 // Lowest live handle whose class (and caption, when given) match exactly; 0 if none.
 WindowHandle findWindow(const QString& className, const std::optional<QString>& caption = {});
+
+// --- Sending ----------------------------------------------------------------
+
+inline constexpr std::chrono::milliseconds kSendTimeout{5000};
 
 // Blocks until the receiver answers or the time limit passes. No value on failure:
 // no such window, refused connection, time-out or a malformed reply.
 std::optional<std::int64_t> sendMessage(WindowHandle target, const BusMessage& message,
                                         std::chrono::milliseconds timeout = kSendTimeout);
 
-// Request encoding, shared by senders and by tests that play a hostile peer.
-QByteArray encodeRequest(const BusMessage& message);
+// --- Receiving --------------------------------------------------------------
 
 // A window published on the bus for as long as the object lives. Messages are
 // handled on the thread that created it, inside whatever event loop runs there.

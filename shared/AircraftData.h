@@ -4,6 +4,8 @@
 // IEEE 754 doubles for latitude (byte 8), longitude (16) and heading (64); the
 // other bytes are the plug-in's own.
 
+#include "shared/PluginProtocol.h"
+
 #include <QByteArray>
 #include <array>
 #include <cstddef>
@@ -13,7 +15,7 @@
 namespace vtl {
 
 struct TAircraftData {
-    static constexpr std::size_t kSize = 136;
+    static constexpr std::size_t kSize = protocol::kAircraftRecordSize;
     static constexpr std::size_t kLatitudeOffset = 8;
     static constexpr std::size_t kLongitudeOffset = 16;
     static constexpr std::size_t kHeadingOffset = 64;

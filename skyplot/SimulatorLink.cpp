@@ -1,6 +1,7 @@
 #include "skyplot/SimulatorLink.h"
 
 #include "platform/Paths.h"
+#include "shared/PluginProtocol.h"
 #include "skyplot/globals.h"
 
 #include <QStringList>
@@ -8,10 +9,6 @@
 namespace vtl::skyplot {
 
 namespace {
-
-const QString kSimulatorWindowClass = QStringLiteral("X-System");
-constexpr std::string_view kRegisterMessageName = "REGISTER_WINDOW_HANDLE";
-constexpr std::uint64_t kRecordDwData = 1;
 
 // Under the X-Plane folder: the Windows names first, then the Linux builds.
 const QStringList kPluginFiles = {QStringLiteral("/Resources/plugins/vantrellevars.xpl"),
@@ -45,7 +42,7 @@ void SimulatorLink::setCopyDataHandler(CopyDataHandler handler) {
 }
 
 platform::WindowHandle SimulatorLink::findSimulator() {
-    return platform::findWindow(kSimulatorWindowClass);
+    return platform::findWindow(protocol::kSimulatorWindowClass);
 }
 
 bool SimulatorLink::isPluginInstalled(const QString& xplaneFolder) {
@@ -60,14 +57,14 @@ bool SimulatorLink::isPluginInstalled(const QString& xplaneFolder) {
 
 std::optional<TAircraftData> SimulatorLink::recordFrom(std::uint64_t dwData,
                                                        const QByteArray& data) {
-    if (dwData != kRecordDwData) {
+    if (dwData != protocol::kAircraftRecordDwData) {
         return std::nullopt;
     }
     return TAircraftData::fromBytes(data);
 }
 
 bool SimulatorLink::registerWindow(std::chrono::milliseconds timeout) {
-    RegisterWindowHandleMsg = platform::registerWindowMessage(kRegisterMessageName);
+    RegisterWindowHandleMsg = platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
     XPlaneWindow = findSimulator();
     if (XPlaneWindow == 0) {
         return true;

@@ -1,13 +1,12 @@
 #include "platform/WindowBus.h"
 
 #include "support/ScopedRuntimeDir.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -24,7 +23,9 @@
 
 using namespace std::chrono_literals;
 using namespace vtl::platform;
+using vtl::test::runWhileServing;
 using vtl::test::ScopedRuntimeDir;
+using vtl::test::waitUntil;
 
 namespace {
 
@@ -59,30 +60,6 @@ sockaddr_un addressOf(const QString& path) {
     return address;
 }
 
-// Processes events on this thread, the one the windows live on, until `done`.
-bool serveUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangLimit) {
-    if (done()) {
-        return true;
-    }
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    poll.start(5);
-    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
-void pauseFor(std::chrono::milliseconds time) {
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Runs `work` on a thread of its own, so that a hang fails the test instead of
 // blocking it: nothing comes back if it does not finish within the limit.
 template <typename Work> auto withinHangLimit(Work work) {
@@ -106,11 +83,12 @@ std::future<Reply> sendAsync(WindowHandle target, BusMessage message,
     return std::async(std::launch::async, [=] { return sendMessage(target, message, timeout); });
 }
 
+// Serves this thread, the one the windows live on, while the send waits.
 Reply sendServed(WindowHandle target, const BusMessage& message,
                  std::chrono::milliseconds timeout = kSendTimeout) {
-    auto reply = sendAsync(target, message, timeout);
-    serveUntil([&] { return isReady(reply); });
-    return reply.get();
+    Reply reply;
+    runWhileServing([&] { reply = sendMessage(target, message, timeout); }, kHangLimit);
+    return reply;
 }
 
 BusMessage plainMessage(std::uint64_t wParam) {
@@ -446,7 +424,7 @@ TEST_F(WindowBusTest, MessagesArriveWhileAHandlerWaitsInANestedLoop) {
     window.setHandler([&](const BusMessage& message) -> std::int64_t {
         if (message.wParam == 1) {
             firstWaiting = true;
-            serveUntil([&] { return secondHandled; }); // like a Pause inside a handler
+            waitUntil([&] { return secondHandled; }, kHangLimit); // like a Pause inside a handler
             finished.push_back(1);
             return 10;
         }
@@ -463,7 +441,7 @@ TEST_F(WindowBusTest, MessagesArriveWhileAHandlerWaitsInANestedLoop) {
         }
         return sendMessage(window.handle(), plainMessage(2));
     });
-    serveUntil([&] { return isReady(first) && isReady(second); });
+    waitUntil([&] { return isReady(first) && isReady(second); }, kHangLimit);
 
     EXPECT_EQ(first.get(), 10);
     EXPECT_EQ(second.get(), 20);
@@ -528,17 +506,19 @@ TEST_F(WindowBusTest, SendGivesUpWhenNoAnswerComesInTime) {
 TEST_F(WindowBusTest, ALateHandlerIsAFailureForTheSenderButNotForTheWindow) {
     BusWindow window(QStringLiteral("Map"), QString());
     int calls = 0;
+    std::future<Reply> late;
     window.setHandler([&](const BusMessage& message) -> std::int64_t {
         ++calls;
         if (message.wParam == 1) {
-            pauseFor(1000ms); // the sender stops waiting meanwhile
+            // Answers only once the sender has stopped waiting.
+            waitUntil([&] { return isReady(late); }, kHangLimit);
         }
         return 3;
     });
 
-    auto late = sendAsync(window.handle(), plainMessage(1), 200ms);
+    late = sendAsync(window.handle(), plainMessage(1), 200ms);
     // Returns once the handler has answered a sender that is gone by then.
-    serveUntil([&] { return isReady(late) && calls == 1; });
+    waitUntil([&] { return isReady(late) && calls == 1; }, kHangLimit);
     EXPECT_FALSE(late.get());
     EXPECT_EQ(sendServed(window.handle(), plainMessage(2)), 3);
 }
@@ -630,7 +610,7 @@ TEST_F(WindowBusTest, HostilePeersLeaveTheWindowWorking) {
 
         // Served while the hostile connection may still be open.
         EXPECT_EQ(sendServed(window.handle(), plainMessage(5)), 42);
-        serveUntil([&] { return isReady(outcome); });
+        waitUntil([&] { return isReady(outcome); }, kHangLimit);
         const ReadResult result = outcome.get();
 
         const auto count = [&](std::uint32_t message) {

@@ -4,6 +4,7 @@
 // program under test on the main thread can send to it and wait for the answer.
 
 #include "platform/WindowBus.h"
+#include "shared/PluginProtocol.h"
 
 #include <QSemaphore>
 #include <QThread>
@@ -31,8 +32,10 @@ public:
 
 protected:
     void run() override {
-        platform::BusWindow window(QStringLiteral("X-System"), QStringLiteral("X-Plane"));
-        const auto registerMessage = platform::registerWindowMessage("REGISTER_WINDOW_HANDLE");
+        platform::BusWindow window(protocol::kSimulatorWindowClass,
+                                   protocol::kSimulatorWindowCaption);
+        const auto registerMessage =
+            platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
         window.setHandler([this, registerMessage](const platform::BusMessage& m) -> std::int64_t {
             if (m.message == registerMessage) {
                 m_registered = static_cast<platform::WindowHandle>(m.wParam);

@@ -2,18 +2,31 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
 namespace vtl::test {
 
+namespace {
+
+// How often a wait looks at its condition when no event comes: the condition may
+// change on another thread, which sends this one no event.
+constexpr std::chrono::milliseconds kRecheckInterval{5};
+
+} // namespace
+
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     QDeadlineTimer deadline(timeout);
+    // Waiting for events rather than polling for them keeps the wait off the
+    // processor; the timer bounds how long a change can go unnoticed.
+    QTimer recheck;
+    recheck.start(kRecheckInterval);
     while (!condition()) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

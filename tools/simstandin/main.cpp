@@ -5,6 +5,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
+#include "shared/PluginProtocol.h"
 #include "tools/simstandin/FlightRoute.h"
 
 #include <QCommandLineParser>
@@ -82,12 +83,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    platform::BusWindow simulator(QStringLiteral("X-System"), QStringLiteral("X-Plane"));
+    platform::BusWindow simulator(protocol::kSimulatorWindowClass,
+                                  protocol::kSimulatorWindowCaption);
     if (simulator.handle() == 0) {
         std::fprintf(stderr, "cannot publish the simulator window on the window bus\n");
         return 1;
     }
-    const std::uint32_t registerMessage = platform::registerWindowMessage("REGISTER_WINDOW_HANDLE");
+    const std::uint32_t registerMessage =
+        platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
     platform::WindowHandle mapWindow = 0;
     long long sent = 0;
     QElapsedTimer flying;
@@ -104,7 +107,7 @@ int main(int argc, char** argv) {
         record.setHeading(state.heading);
         platform::BusMessage message;
         message.message = platform::WM_COPYDATA;
-        message.dwData = 1;
+        message.dwData = protocol::kAircraftRecordDwData;
         message.data = record.toBytes();
         if (platform::sendMessage(mapWindow, message)) {
             ++sent;

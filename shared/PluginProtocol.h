@@ -1,0 +1,28 @@
+#pragma once
+
+// The names and numbers that the map program and the simulator's plug-in agree
+// on (docs/plugin-protocol.md). Both sides of the conversation, and our own
+// stand-in for the simulator, take them from here.
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vtl::protocol {
+
+// The window that the plug-in publishes on the window bus; the map searches by
+// class alone.
+inline const QString kSimulatorWindowClass = QStringLiteral("X-System");
+inline const QString kSimulatorWindowCaption = QStringLiteral("X-Plane");
+
+// The registered message by which the map window hands the simulator its own
+// handle (in wParam).
+inline constexpr std::string_view kRegisterWindowHandleMessage = "REGISTER_WINDOW_HANDLE";
+
+// From then on the simulator sends WM_COPYDATA messages with this dwData, each
+// carrying one aircraft record of this many bytes.
+inline constexpr std::uint64_t kAircraftRecordDwData = 1;
+inline constexpr std::size_t kAircraftRecordSize = 136;
+
+} // namespace vtl::protocol
