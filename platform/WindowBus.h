@@ -66,6 +66,10 @@ std::optional<std::int64_t> sendMessage(WindowHandle target, const BusMessage& m
 
 // A window published on the bus for as long as the object lives. Messages are
 // handled on the thread that created it, inside whatever event loop runs there.
+// A peer that has not finished its request by then is dropped, so a stalled
+// client can neither hang the window nor keep a connection forever.
+inline constexpr std::chrono::milliseconds kRequestTimeLimit{3000};
+
 class BusWindow : public QObject {
     Q_OBJECT
 public:
@@ -80,6 +84,9 @@ public:
     WindowHandle handle() const;
     QString className() const;
     void setHandler(Handler handler);
+    // A peer that has not sent its whole request within this time is dropped
+    // (kRequestTimeLimit unless set; tests shorten it).
+    void setRequestTimeLimit(std::chrono::milliseconds limit);
 
 private:
     struct Impl;

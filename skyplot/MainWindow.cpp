@@ -44,6 +44,7 @@ constexpr int kConnectingNoticeSeconds = 3;
 constexpr std::uint32_t kPageSettleMs = 2000;
 constexpr std::uint32_t kLoadingBarLingerMs = 1000;
 constexpr std::uint32_t kPlanUnreadableMs = 2000;
+constexpr std::chrono::milliseconds kShortestAnswerTime{500};
 
 // Lower case for the letters A to Z only, as the stored plan name always was.
 QString lowerCasedAsciiLetters(QString text) {
@@ -583,8 +584,12 @@ bool TfrmMain_Skyplot::navigateAndRegister() {
         return false;
     }
     setTracking(true);
-    const auto answerTime = std::chrono::milliseconds(
-        std::lround(static_cast<double>(platform::kSendTimeout.count()) * m_options.timeScale));
+    // Scaled like every wait, but never so short that a working plug-in could
+    // miss it on a busy machine.
+    const auto answerTime =
+        std::max(std::chrono::milliseconds(std::lround(
+                     static_cast<double>(platform::kSendTimeout.count()) * m_options.timeScale)),
+                 kShortestAnswerTime);
     if (!m_link->registerWindow(answerTime) || m_closing) {
         return false;
     }

@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtGlobal>
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <sys/socket.h>
@@ -24,9 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A peer that has not finished its request by then is dropped, so a stalled
-// client can neither hang the window nor keep a connection forever.
-constexpr auto kRequestTimeLimit = std::chrono::seconds(3);
 constexpr std::size_t kMaxPendingConnections = 32;
 
 } // namespace
@@ -86,6 +84,7 @@ struct BusWindow::Impl {
     UniqueFd listener;
     std::unique_ptr<QSocketNotifier> listenNotifier;
     QTimer expiryTimer;
+    std::chrono::milliseconds requestTimeLimit = kRequestTimeLimit;
     std::vector<ConnectionPtr> pending;
     Handler handler;
 };
@@ -160,7 +159,7 @@ void BusWindow::Impl::acceptPeers() {
         }
         auto connection = std::make_shared<Connection>();
         connection->fd = std::move(fd);
-        connection->deadline = Clock::now() + kRequestTimeLimit;
+        connection->deadline = Clock::now() + requestTimeLimit;
         connection->notifier =
             std::make_unique<QSocketNotifier>(connection->fd.get(), QSocketNotifier::Read);
         const std::weak_ptr<Connection> weak = connection;
@@ -254,6 +253,12 @@ void BusWindow::Impl::dropExpired() {
 }
 
 // ---------------------------------------------------------------------------
+
+void BusWindow::setRequestTimeLimit(std::chrono::milliseconds limit) {
+    d->requestTimeLimit = limit;
+    // Look often enough that a stalled peer goes soon after its limit.
+    d->expiryTimer.setInterval(std::clamp<int>(static_cast<int>(limit.count() / 4), 1, 500));
+}
 
 BusWindow::BusWindow(const QString& className, const QString& caption, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>(this, className, caption)) {

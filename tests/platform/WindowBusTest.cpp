@@ -558,6 +558,8 @@ TEST_F(WindowBusTest, MalformedRepliesAreFailures) {
 // for the next, normal message, even while it still holds its connection.
 TEST_F(WindowBusTest, HostilePeersLeaveTheWindowWorking) {
     BusWindow window(QStringLiteral("Map"), QString());
+    // Stalled peers are dropped after the limit; a short one keeps the test quick.
+    window.setRequestTimeLimit(kRequestTimeLimit / 15);
     std::vector<BusMessage> received;
     window.setHandler([&](const BusMessage& message) -> std::int64_t {
         received.push_back(message);

@@ -21,7 +21,7 @@ namespace vtl::test {
 
 // The window's waits run at this fraction of their designed length; the
 // assertions on durations scale with them.
-inline constexpr double kTimeScale = 0.05;
+inline constexpr double kTimeScale = 0.02;
 inline int scaled(int milliseconds) {
     return static_cast<int>(milliseconds * kTimeScale);
 }
