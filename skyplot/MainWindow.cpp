@@ -8,6 +8,7 @@
 #include "platform/X11Input.h"
 #include "shared/Housekeeping.h"
 #include "shared/MapPage.h"
+#include "shared/MapZoom.h"
 #include "skyplot/AircraftMarker.h"
 #include "skyplot/FlightPlanDrawing.h"
 #include "skyplot/FlightPlanPanel.h"
@@ -429,7 +430,7 @@ void TfrmMain_Skyplot::brwSkyplotRefresh() {
 void TfrmMain_Skyplot::imgReloadSkyplotYesClick() {
     pnlSkyplot->reloadQuestion()->hide();
     pnlSkyplot->toolBar().checkMapType(0);
-    seZoom->setValue(2);
+    seZoom->setValue(kZoomStart);
     brwSkyplot->Navigate(GetMapPageUrl(AppFolder));
 }
 
@@ -452,7 +453,7 @@ void TfrmMain_Skyplot::rgMapTypeClick(int index) {
 }
 
 void TfrmMain_Skyplot::seZoomChange() {
-    brwSkyplot->ExecScript(QStringLiteral("map.setZoom(%1)").arg(seZoom->value()));
+    brwSkyplot->ExecScript(setZoomScript(seZoom->value()));
 }
 
 void TfrmMain_Skyplot::btnSkyplotZoomInClick() {

@@ -1,6 +1,7 @@
 #include "skyplot/MapPanel.h"
 
 #include "platform/Browser.h"
+#include "shared/MapZoom.h"
 #include "skyplot/FlightPlanPanel.h"
 #include "skyplot/MapToolBar.h"
 #include "skyplot/SkinGeometry.h"
@@ -45,8 +46,8 @@ MapPanel::MapPanel(QWidget* parent, const BrowserFactory& createBrowser) : QWidg
 
     m_zoom = new QSpinBox(this);
     m_zoom->setObjectName(QStringLiteral("seZoom"));
-    m_zoom->setRange(1, 20);
-    m_zoom->setValue(2);
+    m_zoom->setRange(kZoomMin, kZoomMax);
+    m_zoom->setValue(kZoomStart);
     m_zoom->setGeometry(0, 0, 44, 24);
     // Never shown, so no user changes it: seZoomChange is only ever called directly.
     m_zoom->hide();

@@ -417,6 +417,12 @@ TEST_F(LinkTest, MapControlsRespectTheBusyPage) {
     }
     EXPECT_EQ(zoom->value(), 20);
     EXPECT_EQ(browser->scripts.back(), QStringLiteral("zoomIn()"));
+    for (int i = 0; i < 25; ++i) {
+        window->btnSkyplotZoomOutClick();
+    }
+    EXPECT_EQ(zoom->value(), 1);
+    EXPECT_EQ(browser->scripts.back(), QStringLiteral("zoomOut()"));
+    EXPECT_FALSE(browser->scripts.join(QLatin1Char('\n')).contains(QStringLiteral("setZoom")));
     zoom->setValue(11); // as a chart sets it
     window->seZoomChange();
     EXPECT_EQ(browser->scripts.back(), QStringLiteral("map.setZoom(11)"));
