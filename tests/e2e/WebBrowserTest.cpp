@@ -67,6 +67,32 @@ TEST(WebBrowser, IsBusyFromNavigateUntilTheLoadEnds) {
     EXPECT_EQ(progress.last(), (QList<QVariant>{100, 100}));
 }
 
+// A map page address from a deployment file may be wrong: the program must be
+// able to tell a page that never came from one that loaded.
+TEST(WebBrowser, TellsAFailedNavigationFromALoadedPage) {
+    const struct {
+        const char* name;
+        QString url;
+        bool fails;
+    } cases[] = {
+        {"the bundled page", bundledPageUrl(), false},
+        {"a missing file", QStringLiteral("file://localhost/nonexistent/vtl/map.html"), true},
+        {"not an address", QStringLiteral("not a page at all"), true},
+        {"the bundled page again", bundledPageUrl(), false},
+    };
+    PageFixture page;
+    auto& browser = page.browser();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy complete(&browser, &Browser::downloadComplete);
+        browser.Navigate(c.url);
+        if (browser.Busy()) {
+            ASSERT_TRUE(waitUntil([&] { return !complete.isEmpty(); }, kLoadTimeout));
+        }
+        EXPECT_EQ(browser.lastNavigationFailed(), c.fails);
+    }
+}
+
 TEST(WebBrowser, JumpWithinThePageNeitherStaysBusyNorLetsAReloadThrough) {
     PageFixture page;
     ASSERT_TRUE(page.load(bundledPageUrl()));
