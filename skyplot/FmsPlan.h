@@ -72,7 +72,7 @@ inline constexpr int kMaxPlanWaypoints = 101;
 // stray large or binary file can take. A line that is not complete within it
 // counts as unknown: asking for it fails with PlanFault::TooLarge, so no result
 // is ever made from a cut line.
-inline constexpr qsizetype kPlanReadLimit = 256 * 1024;
+inline constexpr qsizetype kPlanReadLimit = qsizetype{256} * 1024;
 
 enum class PlanFormat { Classic, Version1100 };
 

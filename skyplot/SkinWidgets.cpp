@@ -35,7 +35,7 @@ QRegion skinShape() {
         QRectF(QPointF(0, 0), QSizeF(skin::kSize))
             .adjusted(skin::kFrameInset, skin::kFrameInset, -skin::kFrameInset, -skin::kFrameInset);
     outline.addRoundedRect(frame, skin::kFrameRadius, skin::kFrameRadius);
-    return QRegion(outline.toFillPolygon().toPolygon());
+    return {outline.toFillPolygon().toPolygon()};
 }
 
 void dressPanel(QWidget* panel, const QString& name, const QRect& geometry, const QColor& colour,

@@ -210,6 +210,7 @@ void BusWindow::Impl::readFrom(const ConnectionPtr& connection) {
 // The handler may run a nested event loop, in which other connections are
 // served and this window may even be destroyed. The connection stays alive
 // through the local reference, and nothing of `this` is touched afterwards.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the copy is what keeps it alive
 void BusWindow::Impl::dispatch(ConnectionPtr connection) {
     std::erase(pending, connection);
     connection->notifier->setEnabled(false);
@@ -234,6 +235,8 @@ void BusWindow::Impl::dispatch(ConnectionPtr connection) {
     connection->close();
 }
 
+// A copy, not a reference: the caller's may be the element erased here.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void BusWindow::Impl::drop(ConnectionPtr connection) {
     connection->close();
     std::erase(pending, connection);
