@@ -146,6 +146,19 @@ TEST_F(ChartOverlayTest, EdgesReadInDecimalByTheScript) {
     EXPECT_EQ(m_sent.back(), "overlayChart(\"" + urlOf("zeros.jpg") + "\", -122.50, +10, 0.5, 0)");
 }
 
+// The demo chart drawn at build time is a valid terminal area chart whose
+// edges are the grid drawn on it.
+TEST_F(ChartOverlayTest, DemoChartLoads) {
+    const QString image = QStringLiteral(VTL_APP_DIR "/charts_skyplot/Puget Sound/Seattle TAC.jpg");
+    EXPECT_EQ(LoadChartOverlay(image, mapProgram(false)), ChartOverlayResult::Shown);
+    EXPECT_EQ(m_sent,
+              (Sent{"map.setZoom(11)", "clearChart()",
+                    "map.panTo(new google.maps.LatLng(47.5499992370605, -122.300003051758))",
+                    "overlayChart(\"file://localhost" VTL_APP_DIR
+                    "/charts_skyplot/Puget%20Sound/Seattle%20TAC.jpg\", -122.8, -121.9, 48.0, "
+                    "47.2)"}));
+}
+
 // ---- failures: nothing reaches the page, the zoom stays ---------------------
 
 struct FailureCase {
