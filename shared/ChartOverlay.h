@@ -48,7 +48,7 @@ std::optional<QString> overlayChartScript(const QString& imagePath,
 
 // What each program decides for itself when it lays a chart over the map.
 struct ChartOverlayHost {
-    // Where the scripts go: the map browser's ExecScript.
+    // Where the scripts go: the map browser's ExecScript. Must be set.
     ScriptSink sendScript;
     // Sets the program's zoom counter to the level (already within 1 to 20) and
     // sends it to the page once, as seZoomChange does. Empty: the zoom is left
