@@ -816,6 +816,24 @@ void drawGridLabels(QPainter& p) {
     }
 }
 
+// Small labels inside the chart at every other crossing, so a part of the
+// chart seen on the map still tells where its grid lines are.
+void drawInnerGridLabels(QPainter& p) {
+    const QFont font = chartFont(10, true);
+    const QFontMetricsF metrics(font);
+    for (int lat10 = 474; lat10 <= 478; lat10 += 2) {
+        for (int lon10 = -1226; lon10 <= -1220; lon10 += 2) {
+            const QPointF crossing = at(lat10 / 10.0, lon10 / 10.0);
+            const QString latText = latitudeText(lat10 / 10.0);
+            const QString lonText = longitudeText(lon10 / 10.0);
+            drawLabel(p, latText, font,
+                      crossing + QPointF(5 + metrics.horizontalAdvance(latText) / 2, 10), kGrid);
+            drawLabel(p, lonText, font,
+                      crossing + QPointF(5 + metrics.horizontalAdvance(lonText) / 2, 23), kGrid);
+        }
+    }
+}
+
 void drawRunways(QPainter& p, const Airport& airport, const QPointF& centre, const QColor& color) {
     const double pixelsPerKm = pixelsPerNauticalMile() / 1.852;
     for (const Runway& runway : airport.runways) {
@@ -929,7 +947,7 @@ void drawPlaceNames(QPainter& p) {
     drawLabelAt(p, QStringLiteral("KIRKLAND"), town, {47.690, -122.175}, kInk);
     drawLabelAt(p, QStringLiteral("REDMOND"), town, {47.680, -122.100}, kInk);
     drawLabelAt(p, QStringLiteral("RENTON"), town, {47.478, -122.150}, kInk);
-    drawLabelAt(p, QStringLiteral("KENT"), town, {47.385, -122.210}, kInk);
+    drawLabelAt(p, QStringLiteral("KENT"), town, {47.378, -122.245}, kInk);
     drawLabelAt(p, QStringLiteral("AUBURN"), town, {47.318, -122.228}, kInk);
     drawLabelAt(p, QStringLiteral("FEDERAL WAY"), town, {47.318, -122.318}, kInk);
     drawLabelAt(p, QStringLiteral("PUYALLUP"), town, {47.178, -122.292}, kInk);
@@ -1026,6 +1044,7 @@ QImage drawChart() {
     drawAirports(p);
     drawPlaceNames(p);
     drawGridLabels(p);
+    drawInnerGridLabels(p);
     drawLegend(p);
     drawTitleBlock(p);
     // The picture's own edge.
