@@ -77,4 +77,53 @@ std::optional<std::int32_t> roundHalfEven32(double value) {
     return static_cast<std::int32_t>(rounded);
 }
 
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The digits from `from` on; where they end.
+qsizetype skipDigits(QStringView text, qsizetype from) {
+    while (from < text.size() && isAsciiDigit(text[from])) {
+        ++from;
+    }
+    return from;
+}
+
+} // namespace
+
+bool isPlainDecimalNumber(QStringView text) {
+    qsizetype at = 0;
+    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) {
+        ++at;
+    }
+    const qsizetype wholeEnd = skipDigits(text, at);
+    if (wholeEnd == at) {
+        return false;
+    }
+    if (wholeEnd == text.size()) {
+        return true;
+    }
+    if (text[wholeEnd] != u'.') {
+        return false;
+    }
+    const qsizetype fractionEnd = skipDigits(text, wholeEnd + 1);
+    return fractionEnd > wholeEnd + 1 && fractionEnd == text.size();
+}
+
+QString plainDecimalScriptText(const QString& text) {
+    if (!isPlainDecimalNumber(text)) {
+        return text;
+    }
+    const qsizetype wholeFrom = (text.front() == u'-' || text.front() == u'+') ? 1 : 0;
+    qsizetype firstKept = wholeFrom;
+    // One digit always stays, so "00.5" keeps the "0" of "0.5".
+    while (firstKept + 1 < text.size() && text[firstKept] == u'0' &&
+           isAsciiDigit(text[firstKept + 1])) {
+        ++firstKept;
+    }
+    return text.left(wholeFrom) + text.mid(firstKept);
+}
+
 } // namespace vtl

@@ -19,4 +19,14 @@ QString FormatFixed6(double value);
 // not finite or does not fit a signed 32-bit integer.
 std::optional<std::int32_t> roundHalfEven32(double value);
 
+// An optional sign, digits, and optionally "." with more digits: nothing else,
+// no blanks, no exponent. The only number texts from files that go into a
+// script as they stand.
+bool isPlainDecimalNumber(QStringView text);
+
+// A plain decimal number as a script must see it to read it in decimal: zeros
+// in front of the whole part's first digit dropped, because a script reads
+// "010" as eight and refuses "00.5". Every other text is passed unchanged.
+QString plainDecimalScriptText(const QString& text);
+
 } // namespace vtl

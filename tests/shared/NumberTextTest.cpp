@@ -79,3 +79,55 @@ TEST(HeadingRounding, HalvesToEvenAndRefusesUnusableValues) {
         EXPECT_EQ(roundHalfEven32(c.value), c.rounded) << c.value;
     }
 }
+
+TEST(PlainDecimalNumber, SignDigitsAndAFractionOnly) {
+    struct Case {
+        QString text;
+        bool plain;
+    } const cases[] = {
+        {QStringLiteral("-123.25"), true},
+        {QStringLiteral("48.9"), true},
+        {QStringLiteral("0"), true},
+        {QStringLiteral("+5"), true},
+        {QStringLiteral("-0"), true},
+        {QStringLiteral(""), false},
+        {QStringLiteral("-"), false},
+        {QStringLiteral("47,5"), false},
+        {QStringLiteral(".5"), false},
+        {QStringLiteral("5."), false},
+        {QStringLiteral("1.2.3"), false},
+        {QStringLiteral("1e5"), false},
+        {QStringLiteral("0x10"), false},
+        {QStringLiteral("Infinity"), false},
+        {QStringLiteral("- 5"), false},
+        {QStringLiteral(" 5"), false},
+        {QStringLiteral("--5"), false},
+        {QStringLiteral("5)"), false},
+        {QStringLiteral("0); alert(1); (0"), false},
+        {QStringLiteral("\u0661\u0662"), false}, // digits of another script
+        {QStringLiteral("\uFF11"), false},       // a full-width one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isPlainDecimalNumber(c.text), c.plain) << c.text.toStdString();
+    }
+}
+
+TEST(PlainDecimalNumber, ScriptTextReadsInDecimal) {
+    struct Case {
+        QString text;
+        QString script;
+    } const cases[] = {
+        {QStringLiteral("-123.25"), QStringLiteral("-123.25")},
+        {QStringLiteral("0.5"), QStringLiteral("0.5")},
+        {QStringLiteral("0"), QStringLiteral("0")},
+        {QStringLiteral("010"), QStringLiteral("10")},
+        {QStringLiteral("-0122.50"), QStringLiteral("-122.50")},
+        {QStringLiteral("+007"), QStringLiteral("+7")},
+        {QStringLiteral("00.5"), QStringLiteral("0.5")},
+        {QStringLiteral("-000"), QStringLiteral("-0")},
+        {QStringLiteral("47,5"), QStringLiteral("47,5")}, // not a plain number: untouched
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plainDecimalScriptText(c.text), c.script) << c.text.toStdString();
+    }
+}

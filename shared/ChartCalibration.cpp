@@ -1,0 +1,187 @@
+#include "shared/ChartCalibration.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/ProfileFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace vtl {
+
+namespace {
+
+// Tells a missing key from a present one whatever its value: no value of a
+// profile file can hold a line break.
+const QString kMissing = QStringLiteral("\n");
+
+QString readText(const QString& path, const QString& key, const QString& fallback) {
+    return platform::readProfileString(path, kChartMetaDataSection, key, fallback);
+}
+
+bool isNumberCharacter(QChar c) {
+    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' ||
+           c == u'E';
+}
+
+} // namespace
+
+QString chartCalibrationPath(const QString& imagePath) {
+    const qsizetype nameFrom = imagePath.lastIndexOf(u'/') + 1;
+    const qsizetype dot = imagePath.lastIndexOf(u'.');
+    const QString stem = dot >= nameFrom ? imagePath.left(dot) : imagePath;
+    return stem + QStringLiteral(".dat");
+}
+
+float calibrationNumber(const QString& text) {
+    // from_chars alone would also take "inf" and "nan", which are no numbers here.
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), isNumberCharacter)) {
+        return 0;
+    }
+    const std::string bytes = text.toStdString();
+    const char* first = bytes.data();
+    const char* last = first + bytes.size();
+    // from_chars takes no "+", the decimal texts of the calibration may.
+    if (*first == '+' && last - first > 1 && first[1] != '-') {
+        ++first;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc() || end != last || !std::isfinite(value) ||
+        std::abs(value) > std::numeric_limits<float>::max()) {
+        return 0;
+    }
+    return static_cast<float>(value);
+}
+
+int calibrationWholeNumber(const QString& text, int fallback) {
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+';
+        })) {
+        return fallback;
+    }
+    const std::string bytes = text.toStdString();
+    const char* first = bytes.data();
+    const char* last = first + bytes.size();
+    if (*first == '+' && last - first > 1 && first[1] != '-') {
+        ++first;
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last) {
+        return fallback;
+    }
+    return value;
+}
+
+ChartCalibration readChartCalibration(const QString& calibrationPath) {
+    ChartCalibration calibration;
+    const QString zoomText = readText(calibrationPath, kChartKeyCustomZoom, kMissing);
+    calibration.hasCustomZoom = zoomText != kMissing;
+    if (calibration.hasCustomZoom) {
+        calibration.customZoom = calibrationWholeNumber(zoomText, kChartDefaultZoom);
+    }
+    calibration.type = readText(calibrationPath, kChartKeyType, {});
+    calibration.xMin = readText(calibrationPath, kChartKeyXMin, calibration.xMin);
+    calibration.xMax = readText(calibrationPath, kChartKeyXMax, calibration.xMax);
+    calibration.yMax = readText(calibrationPath, kChartKeyYMax, calibration.yMax);
+    calibration.yMin = readText(calibrationPath, kChartKeyYMin, calibration.yMin);
+    calibration.cLat = calibrationNumber(readText(calibrationPath, kChartKeyCLat, {}));
+    calibration.cLon = calibrationNumber(readText(calibrationPath, kChartKeyCLon, {}));
+    return calibration;
+}
+
+int chartZoomLevel(const ChartCalibration& calibration) {
+    int level = kChartDefaultZoom;
+    if (calibration.hasCustomZoom) {
+        level = calibration.customZoom;
+    } else if (calibration.type == QStringLiteral("TAC")) {
+        level = kChartTacZoom;
+    }
+    return std::clamp(level, kChartZoomMin, kChartZoomMax);
+}
+
+ChartCoordinates readChartCoordinates(const QString& calibrationPath) {
+    ChartCoordinates coordinates;
+    coordinates.xMin = readText(calibrationPath, kChartKeyXMin, coordinates.xMin);
+    coordinates.xMax = readText(calibrationPath, kChartKeyXMax, coordinates.xMax);
+    coordinates.yMin = readText(calibrationPath, kChartKeyYMin, coordinates.yMin);
+    coordinates.yMax = readText(calibrationPath, kChartKeyYMax, coordinates.yMax);
+    coordinates.cLat = readText(calibrationPath, kChartKeyCLat, coordinates.cLat);
+    coordinates.cLon = readText(calibrationPath, kChartKeyCLon, coordinates.cLon);
+    return coordinates;
+}
+
+bool writeChartCalibrationKeys(const QString& calibrationPath,
+                               const QList<ChartCalibrationEntry>& entries) {
+    const QFileInfo target(calibrationPath);
+    if (target.exists() && !target.isFile()) {
+        return false;
+    }
+    QByteArray before;
+    if (target.exists()) {
+        QFile in(calibrationPath);
+        if (!in.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        before = in.readAll();
+    }
+
+    // The entries go into a scratch copy by the profile rules; the real file is
+    // then replaced once, so a failure half-way leaves it as it was.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        return false;
+    }
+    const QString copy = scratch.filePath(QStringLiteral("calibration.dat"));
+    if (target.exists() && !platform::writeFileAtomically(copy, before)) {
+        return false;
+    }
+    for (const ChartCalibrationEntry& entry : entries) {
+        if (!platform::writeProfileString(copy, kChartMetaDataSection, entry.key, entry.value)) {
+            return false;
+        }
+    }
+
+    QFile out(copy);
+    if (!out.exists()) {
+        return true; // only deletions, and no file to delete from
+    }
+    if (!out.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray after = out.readAll();
+    if (target.exists() && after == before) {
+        return true;
+    }
+    return platform::writeFileAtomically(calibrationPath, after);
+}
+
+bool writeChartCalibrationKey(const QString& calibrationPath, const QString& key,
+                              const QString& value) {
+    return writeChartCalibrationKeys(calibrationPath, {{key, value}});
+}
+
+bool deleteChartCalibrationKey(const QString& calibrationPath, const QString& key) {
+    return writeChartCalibrationKeys(calibrationPath, {{key, std::nullopt}});
+}
+
+bool writeChartCoordinates(const QString& calibrationPath, const ChartCoordinates& coordinates) {
+    return writeChartCalibrationKeys(calibrationPath, {
+                                                          {kChartKeyType, QStringLiteral("SEC")},
+                                                          {kChartKeyXMin, coordinates.xMin},
+                                                          {kChartKeyXMax, coordinates.xMax},
+                                                          {kChartKeyYMin, coordinates.yMin},
+                                                          {kChartKeyYMax, coordinates.yMax},
+                                                          {kChartKeyCLat, coordinates.cLat},
+                                                          {kChartKeyCLon, coordinates.cLon},
+                                                      });
+}
+
+} // namespace vtl
