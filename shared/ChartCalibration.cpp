@@ -104,7 +104,8 @@ int chartZoomLevel(const ChartCalibration& calibration) {
     } else if (calibration.type == QStringLiteral("TAC")) {
         level = kChartTacZoom;
     }
-    return std::clamp(level, kChartZoomMin, kChartZoomMax);
+    // The zoom counter holds 1 to 20; a level outside goes to the nearest end.
+    return std::clamp(level, kZoomMin, kZoomMax);
 }
 
 ChartCoordinates readChartCoordinates(const QString& calibrationPath) {

@@ -8,6 +8,8 @@
 // Section "ChartMetaData", keys in the order the calibration save writes them:
 // type, xmin, xmax, ymin, ymax, clat, clon, and the optional customzoom.
 
+#include "shared/MapZoom.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -30,9 +32,6 @@ inline const QString kChartKeyCustomZoom = QStringLiteral("customzoom");
 inline constexpr int kChartDefaultZoom = 10;
 // Terminal area charts ("TAC", with case) are shown one level closer.
 inline constexpr int kChartTacZoom = 11;
-// The map's zoom counter holds 1 to 20; a level outside goes to the nearest end.
-inline constexpr int kChartZoomMin = 1;
-inline constexpr int kChartZoomMax = 20;
 
 // The calibration file of a chart image: in the same folder, the image's own
 // name with everything from its last "." replaced by ".dat", or ".dat" added to

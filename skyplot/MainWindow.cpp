@@ -6,10 +6,12 @@
 #include "platform/SingleInstance.h"
 #include "platform/Ticks.h"
 #include "platform/X11Input.h"
+#include "shared/ChartOverlay.h"
 #include "shared/Housekeeping.h"
 #include "shared/MapPage.h"
 #include "shared/MapZoom.h"
 #include "skyplot/AircraftMarker.h"
+#include "skyplot/ChartPanel.h"
 #include "skyplot/FlightPlanDrawing.h"
 #include "skyplot/FlightPlanPanel.h"
 #include "skyplot/FmsPlan.h"
@@ -26,6 +28,7 @@
 #include "skyplot/globals.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -46,6 +49,7 @@ constexpr std::uint32_t kPageSettleMs = 2000;
 constexpr std::uint32_t kLoadingBarLingerMs = 1000;
 constexpr std::uint32_t kPlanUnreadableMs = 2000;
 constexpr std::chrono::milliseconds kShortestAnswerTime{500};
+constexpr std::uint32_t kChartLoadDelayMs = 500;
 
 // Lower case for the letters A to Z only, as the stored plan name always was.
 QString lowerCasedAsciiLetters(QString text) {
@@ -173,6 +177,7 @@ void TfrmMain_Skyplot::FormCreate() {
     MemLimitMB = settings.memLimitMB;
     ChartFolder = settings.chartFolder;
 
+    pnlSkyplot->chartPanel().folderList().addItems(FillChartFolderList(ChartFolder));
     AssetBaseUrl = GetAssetBaseUrl(AppFolder);
     MapTypeIndex = 0;
 
@@ -266,6 +271,17 @@ void TfrmMain_Skyplot::wirePanels() {
             &TfrmMain_Skyplot::btnFPHideSkyplotClick);
     connect(&plans, &FlightPlanPanel::listDoubleClicked, this,
             &TfrmMain_Skyplot::shlstFlightPlanSkyplotDblClick);
+
+    connect(tools.chartButton(), &QPushButton::clicked, this, &TfrmMain_Skyplot::btnChartClick);
+    const ChartPanel& charts = pnlSkyplot->chartPanel();
+    connect(charts.loadButton(), &QPushButton::clicked, this, &TfrmMain_Skyplot::btnLoadChartClick);
+    connect(charts.clearButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnClearChartClick);
+    connect(charts.closeButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnCloseChrtLoaderClick);
+    connect(&charts, &ChartPanel::folderChosen, this, &TfrmMain_Skyplot::cbCalibChartsSelect);
+    connect(&charts, &ChartPanel::listDoubleClicked, this,
+            &TfrmMain_Skyplot::shlstCalibChartsDblClick);
 
     connect(pnlSkyplot, &MapPanel::reloadYesClicked, this,
             &TfrmMain_Skyplot::imgReloadSkyplotYesClick);
@@ -519,6 +535,57 @@ void TfrmMain_Skyplot::btnFPClearSkyplotClick() {
 void TfrmMain_Skyplot::shlstFlightPlanSkyplotDblClick() {
     if (!pnlSkyplot->planPanel().fileList().selectedPath().isEmpty()) {
         btnFPLoadSkyplotClick();
+    }
+}
+
+// ---------------------------------------------------------------- charts
+
+void TfrmMain_Skyplot::btnChartClick() {
+    MapPanel::showOnTop(&pnlSkyplot->chartPanel());
+}
+
+void TfrmMain_Skyplot::btnCloseChrtLoaderClick() {
+    pnlSkyplot->chartPanel().hide();
+}
+
+void TfrmMain_Skyplot::cbCalibChartsSelect(const QString& folder) {
+    ChartPanel& panel = pnlSkyplot->chartPanel();
+    panel.fileList().setFolder(ChartFolder + folder);
+    panel.SetupChartListColumns();
+}
+
+void TfrmMain_Skyplot::btnLoadChartClick() {
+    const QString path = pnlSkyplot->chartPanel().fileList().selectedPath();
+    if (path.isEmpty()) {
+        return;
+    }
+    ShowNotice(kLoadingChartNotice, 0);
+    pause(kChartLoadDelayMs);
+    loadChart(path);
+}
+
+void TfrmMain_Skyplot::loadChart(const QString& imagePath) {
+    ChartOverlayHost host;
+    host.sendScript = [this](const QString& script) { brwSkyplot->ExecScript(script); };
+    host.setZoom = [this](int level) {
+        seZoom->setValue(level);
+        seZoomChange();
+    };
+    // While the map follows the aircraft it stays where the aircraft keeps it.
+    host.panToChart = !isTrackingOn();
+    const ChartOverlayResult result = LoadChartOverlay(imagePath, host);
+    ShowNotice(chartOverlayNotice(result), result == ChartOverlayResult::Shown
+                                               ? kChartLoadedNoticeSeconds
+                                               : kChartFailureNoticeSeconds);
+}
+
+void TfrmMain_Skyplot::btnClearChartClick() {
+    brwSkyplot->ExecScript(kClearChartScript);
+}
+
+void TfrmMain_Skyplot::shlstCalibChartsDblClick() {
+    if (!pnlSkyplot->chartPanel().fileList().selectedPath().isEmpty()) {
+        btnLoadChartClick();
     }
 }
 

@@ -112,6 +112,14 @@ public slots:
     void btnFPClearSkyplotClick();
     void shlstFlightPlanSkyplotDblClick();
 
+    // Charts.
+    void btnChartClick();
+    void btnLoadChartClick();
+    void btnClearChartClick();
+    void btnCloseChrtLoaderClick();
+    void cbCalibChartsSelect(const QString& folder);
+    void shlstCalibChartsDblClick();
+
 signals:
     // The window has closed: the program ends (also in popup mode, where the
     // window is a tool window that would not end it by itself).
@@ -131,6 +139,8 @@ private:
     void applyWindowClass();
     void setTracking(bool on);
     bool isMapReady() const;
+    // Lays the chart over the map, with the map program's notices.
+    void loadChart(const QString& imagePath);
     // The connect sequence from the map page on; false when it failed.
     bool navigateAndRegister();
     // Waits for the designed time, scaled by the options.

@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 #include "shared/MapZoom.h"
+#include "skyplot/ChartPanel.h"
 #include "skyplot/FlightPlanPanel.h"
 #include "skyplot/MapToolBar.h"
 #include "skyplot/SkinGeometry.h"
@@ -53,6 +54,7 @@ MapPanel::MapPanel(QWidget* parent, const BrowserFactory& createBrowser) : QWidg
     m_zoom->hide();
 
     m_planPanel = new FlightPlanPanel(this);
+    m_chartPanel = new ChartPanel(this);
     buildStatusPanels();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The map panel (pnlSkyplot): the embedded browser above the tool bar, the
-// hidden zoom value, and the page's status panels (loading bar, disconnected
-// banner, reload question, busy notice).
+// hidden zoom value, the flight plan and chart panels, and the page's status
+// panels (loading bar, disconnected banner, reload question, busy notice, the
+// unreadable plan notice).
 
 #include <QWidget>
 #include <functional>
@@ -15,6 +16,7 @@ class Browser;
 
 namespace vtl::skyplot {
 
+class ChartPanel;
 class FlightPlanPanel;
 class MapToolBar;
 
@@ -34,6 +36,7 @@ public:
     QWidget* reloadQuestion() const { return m_reload; }
     QWidget* busyNotice() const { return m_busy; }
     FlightPlanPanel& planPanel() const { return *m_planPanel; }
+    ChartPanel& chartPanel() const { return *m_chartPanel; }
     QWidget* planUnreadable() const { return m_planUnreadable; }
 
     // Shows one of the status panels above the map.
@@ -54,6 +57,7 @@ private:
     QWidget* m_reload = nullptr;
     QWidget* m_busy = nullptr;
     FlightPlanPanel* m_planPanel = nullptr;
+    ChartPanel* m_chartPanel = nullptr;
     QWidget* m_planUnreadable = nullptr;
 };
 

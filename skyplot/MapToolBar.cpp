@@ -49,6 +49,7 @@ MapToolBar::MapToolBar(QWidget* parent) : QWidget(parent) {
     m_connect = makeToolButton(this, "btnConnectSkyplot", QStringLiteral("- DISC"), {255, 8});
     m_vector = makeToolButton(this, "btnToggleTGlobe", QStringLiteral("VECTOR"), {255, 47});
     m_plan = makeToolButton(this, "btnPlanBoxSkyplot", QStringLiteral("FMS PLN"), {330, 8});
+    m_chart = makeToolButton(this, "btnChart", QStringLiteral("CHART"), {330, 47});
     m_zoomIn = makeToolButton(this, "btnSkyplotZoomIn", QStringLiteral("+"), {405, 8});
     m_zoomIn->setAccessibleName(QStringLiteral("Zoom in"));
     m_zoomOut = makeToolButton(this, "btnSkyplotZoomOut", QStringLiteral("-"), {405, 47});

@@ -1,7 +1,8 @@
 #pragma once
 
 // The map panel's tool bar (pnlSkyplotTools): the map type choice, the tracking
-// button, the VECTOR button and the zoom buttons.
+// button, the VECTOR button, the flight plan and chart buttons and the zoom
+// buttons.
 
 #include <QWidget>
 
@@ -23,6 +24,7 @@ public:
     QPushButton* connectButton() const { return m_connect; }
     QPushButton* vectorButton() const { return m_vector; }
     QPushButton* planButton() const { return m_plan; }
+    QPushButton* chartButton() const { return m_chart; }
     QPushButton* zoomInButton() const { return m_zoomIn; }
     QPushButton* zoomOutButton() const { return m_zoomOut; }
 
@@ -35,6 +37,7 @@ private:
     QPushButton* m_connect = nullptr;
     QPushButton* m_vector = nullptr;
     QPushButton* m_plan = nullptr;
+    QPushButton* m_chart = nullptr;
     QPushButton* m_zoomIn = nullptr;
     QPushButton* m_zoomOut = nullptr;
 };

@@ -64,7 +64,8 @@ std::optional<TAircraftData> SimulatorLink::recordFrom(std::uint64_t dwData,
 }
 
 bool SimulatorLink::registerWindow(std::chrono::milliseconds timeout) {
-    RegisterWindowHandleMsg = platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
+    RegisterWindowHandleMsg =
+        platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
     XPlaneWindow = findSimulator();
     if (XPlaneWindow == 0) {
         return true;

@@ -1,0 +1,127 @@
+// The chart panel with a recording browser: from the chart library's folders
+// to the scripts that lay a chart over the map.
+
+#include "MainWindowFixture.h"
+#include "shared/FileUrl.h"
+#include "skyplot/ShellFileList.h"
+
+#include <QComboBox>
+#include <QSpinBox>
+
+using namespace vtl;
+using namespace vtl::test;
+using namespace vtl::skyplot;
+
+namespace {
+
+const QByteArray kSeattleCalibration = "[ChartMetaData]\r\ntype=SEC\r\nxmin=-123.25\r\n"
+                                       "xmax=-120.9\r\nymin=46.1\r\nymax=48.9\r\nclat=47.5\r\n"
+                                       "clon=-122.075\r\ncustomzoom=9\r\n";
+
+class ChartTest : public MainWindowTest {
+protected:
+    QString chartFile(const QString& relative) const {
+        return appFile(QStringLiteral("charts_skyplot/") + relative);
+    }
+    // The window with the map shown and the chart panel open on a folder.
+    void openOnFolder(const QString& folder) {
+        writeFile(appFile(QStringLiteral("SimConnect.CFG")));
+        open();
+        window->btnSkyplotClick();
+        ASSERT_TRUE(IsConnected);
+        window->btnChartClick();
+        window->cbCalibChartsSelect(folder);
+        browser->scripts.clear();
+    }
+    void select(const QString& name) {
+        auto* list = child<ShellFileList>("shlstCalibCharts");
+        list->refresh();
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        list->setCurrentItem(items.front());
+    }
+};
+
+} // namespace
+
+TEST_F(ChartTest, TheSeattleChartZoomsClearsPansAndLaysItselfOver) {
+    const QString image = chartFile(QStringLiteral("US West/Seattle SEC.jpg"));
+    writeFile(image, "jpeg");
+    writeFile(chartFile(QStringLiteral("US West/Seattle SEC.dat")), kSeattleCalibration);
+    openOnFolder(QStringLiteral("US West"));
+    window->btnConnectSkyplotClick(); // tracking off
+    browser->scripts.clear();
+    select(QStringLiteral("Seattle SEC.jpg"));
+
+    QStringList noticesSeen;
+    noticesSeen = noticesDuring([&] { window->btnLoadChartClick(); });
+    const QStringList expected = {
+        QStringLiteral("map.setZoom(9)"),
+        QStringLiteral("clearChart()"),
+        QStringLiteral("map.panTo(new google.maps.LatLng(47.5, -122.074996948242))"),
+        QStringLiteral("overlayChart(\"%1\", -123.25, -120.9, 48.9, 46.1)").arg(FileToUrl(image)),
+    };
+    EXPECT_EQ(browser->scripts, expected);
+    EXPECT_EQ(child<QSpinBox>("seZoom")->value(), 9);
+    EXPECT_EQ(noticesSeen, QStringList{QStringLiteral("Loading calibrated chart...")});
+    EXPECT_FALSE(noticeShown());
+
+    // Following the aircraft, the map stays where it is.
+    window->btnConnectSkyplotClick();
+    browser->scripts.clear();
+    window->btnLoadChartClick();
+    EXPECT_EQ(browser->scripts.size(), 3);
+    EXPECT_FALSE(browser->scripts.join(QLatin1Char('\n')).contains(QStringLiteral("panTo")));
+}
+
+TEST_F(ChartTest, FailuresSayWhyAndSendNothing) {
+    writeFile(chartFile(QStringLiteral("Set/no calibration.jpg")), "jpeg");
+    writeFile(chartFile(QStringLiteral("Set/gone.jpg")), "jpeg");
+    writeFile(chartFile(QStringLiteral("Set/gone.dat")), kSeattleCalibration);
+    writeFile(chartFile(QStringLiteral("Set/hostile.jpg")), "jpeg");
+    writeFile(chartFile(QStringLiteral("Set/hostile.dat")),
+              QByteArray(kSeattleCalibration).replace("xmin=-123.25", "xmin=0);alert(1);//"));
+    openOnFolder(QStringLiteral("Set"));
+    const struct {
+        const char* chart;
+        const char* notice;
+    } cases[] = {
+        {"no calibration.jpg", "No calibration file found!"},
+        {"gone.jpg", "Unable to locate chart!"},
+        {"hostile.jpg", "Chart calibration is not valid!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chart);
+        select(QString::fromLatin1(c.chart));
+        if (QLatin1String(c.chart) == QLatin1String("gone.jpg")) {
+            QFile::remove(chartFile(QStringLiteral("Set/gone.jpg"))); // deleted after listing
+        }
+        const QStringList seen = noticesDuring([&] { window->btnLoadChartClick(); });
+        EXPECT_EQ(seen.value(seen.size() - 1), QString::fromLatin1(c.notice));
+        EXPECT_TRUE(browser->scripts.isEmpty());
+        EXPECT_EQ(child<QSpinBox>("seZoom")->value(), 2);
+    }
+}
+
+TEST_F(ChartTest, TheLibraryListsSubFoldersOnlyAndNothingLoadsWithoutAChoice) {
+    writeFile(chartFile(QStringLiteral("readme.txt")));
+    QDir().mkpath(chartFile(QStringLiteral("Alaska")));
+    QDir().mkpath(chartFile(QStringLiteral("US West")));
+    QDir().mkpath(chartFile(QStringLiteral(".cache")));
+    openOnFolder(QStringLiteral("Alaska"));
+    auto* folders = child<QComboBox>("cbCalibCharts");
+    QStringList names;
+    for (int i = 0; i < folders->count(); ++i) {
+        names.append(folders->itemText(i));
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Alaska"), QStringLiteral("US West")}));
+
+    const QStringList seen = noticesDuring([&] { window->btnLoadChartClick(); });
+    EXPECT_TRUE(seen.isEmpty());
+    window->shlstCalibChartsDblClick();
+    EXPECT_TRUE(browser->scripts.isEmpty());
+    window->btnClearChartClick();
+    EXPECT_EQ(browser->scripts, QStringList{QStringLiteral("clearChart()")});
+    window->btnCloseChrtLoaderClick();
+    EXPECT_FALSE(child("pnlLoadChart")->isVisible());
+}
