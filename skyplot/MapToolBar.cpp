@@ -44,7 +44,14 @@ MapToolBar::MapToolBar(QWidget* parent) : QWidget(parent) {
         m_mapType->addButton(item, i);
     }
     m_mapType->button(0)->setChecked(true);
-    connect(m_mapType, &QButtonGroup::idClicked, this, &MapToolBar::mapTypeClicked);
+    // Only choosing another type counts: a click on the chosen one does nothing.
+    connect(m_mapType, &QButtonGroup::idPressed, this,
+            [this] { m_chosenBeforeClick = m_mapType->checkedId(); });
+    connect(m_mapType, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id != m_chosenBeforeClick) {
+            emit mapTypeClicked(id);
+        }
+    });
 
     m_connect = makeToolButton(this, "btnConnectSkyplot", QStringLiteral("- DISC"), {255, 8});
     m_vector = makeToolButton(this, "btnToggleTGlobe", QStringLiteral("VECTOR"), {255, 47});

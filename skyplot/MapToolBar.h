@@ -29,11 +29,12 @@ public:
     QPushButton* zoomOutButton() const { return m_zoomOut; }
 
 signals:
-    // Clicks only: choosing a type from code raises nothing.
+    // A click that chooses another type; choosing from code raises nothing.
     void mapTypeClicked(int index);
 
 private:
     QButtonGroup* m_mapType = nullptr;
+    int m_chosenBeforeClick = -1;
     QPushButton* m_connect = nullptr;
     QPushButton* m_vector = nullptr;
     QPushButton* m_plan = nullptr;

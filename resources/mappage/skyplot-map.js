@@ -429,7 +429,31 @@
                     return [p.lat, p.lng];
                 });
             }),
-            chart: chart ? { url: chart.url, bounds: L.extend({}, chart.bounds) } : null
+            chart: chart ? chartState() : null
+        };
+    }
+
+    // What the map really shows of the chart: the overlay layer's own bounds, and
+    // where its picture lies on screen against where those corners fall.
+    function chartState() {
+        var b = chart.overlay.getBounds();
+        var image = chart.overlay.getElement();
+        var box = image ? image.getBoundingClientRect() : null;
+        var frame = leafletMap.getContainer().getBoundingClientRect();
+        var nw = leafletMap.latLngToContainerPoint(b.getNorthWest());
+        var se = leafletMap.latLngToContainerPoint(b.getSouthEast());
+        return {
+            url: chart.url,
+            bounds: { west: b.getWest(), east: b.getEast(), north: b.getNorth(), south: b.getSouth() },
+            onScreen: box
+                ? {
+                      left: box.left - frame.left,
+                      top: box.top - frame.top,
+                      right: box.right - frame.left,
+                      bottom: box.bottom - frame.top
+                  }
+                : null,
+            cornersOnScreen: { left: nw.x, top: nw.y, right: se.x, bottom: se.y }
         };
     }
 

@@ -36,6 +36,16 @@ TEST(ChartOverlayPage, TheDemoChartShowsOverItsBoundsAndClears) {
     EXPECT_DOUBLE_EQ(bounds.value(QStringLiteral("east")).toDouble(), calibration.xMax.toDouble());
     EXPECT_DOUBLE_EQ(bounds.value(QStringLiteral("north")).toDouble(), calibration.yMax.toDouble());
     EXPECT_DOUBLE_EQ(bounds.value(QStringLiteral("south")).toDouble(), calibration.yMin.toDouble());
+    // The picture lies on screen exactly where the map puts the chart's corners.
+    const QJsonObject onScreen = chart.value(QStringLiteral("onScreen")).toObject();
+    const QJsonObject corners = chart.value(QStringLiteral("cornersOnScreen")).toObject();
+    for (const char* side : {"left", "top", "right", "bottom"}) {
+        SCOPED_TRACE(side);
+        const QString key = QString::fromLatin1(side);
+        ASSERT_TRUE(onScreen.contains(key));
+        EXPECT_NEAR(onScreen.value(key).toDouble(), corners.value(key).toDouble(), 1.0);
+    }
+
     // The page centred on the chart, at the chart's zoom.
     const QJsonObject state = page.evaluateJson(QStringLiteral("skyplotState()")).toObject();
     const QJsonArray centre = state.value(QStringLiteral("center")).toArray();

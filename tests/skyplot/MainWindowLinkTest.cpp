@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <atomic>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -393,6 +394,28 @@ TEST_F(LinkTest, ShowingTheVisibleMapPanelChangesNothing) {
     EXPECT_TRUE(panel->isVisible());
 }
 
+// The group raises its handler only when the user chooses another type.
+TEST_F(LinkTest, ClickingTheChosenMapTypeDoesNothing) {
+    connectWithoutSimulator();
+    auto* roads = child<QRadioButton>("rgMapType_ROADS");
+    QTest::mouseClick(roads, Qt::LeftButton, {}, QPoint(5, roads->height() / 2));
+    EXPECT_EQ(browser->scripts,
+              QStringList{QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.ROADMAP)")});
+    EXPECT_EQ(MapTypeIndex, 1);
+    QTest::mouseClick(roads, Qt::LeftButton, {}, QPoint(5, roads->height() / 2));
+    EXPECT_EQ(browser->scripts.size(), 1);
+
+    // After a full reload the group shows TERRAIN while the page still has
+    // ROADS; clicking TERRAIN during the next load changes nothing.
+    window->imgReloadSkyplotYesClick();
+    browser->busy = true;
+    auto* terrain = child<QRadioButton>("rgMapType_TERRAIN");
+    QTest::mouseClick(terrain, Qt::LeftButton, {}, QPoint(5, terrain->height() / 2));
+    EXPECT_TRUE(terrain->isChecked());
+    EXPECT_EQ(MapTypeIndex, 1);
+    EXPECT_EQ(browser->scripts.size(), 1);
+}
+
 TEST_F(LinkTest, MapControlsRespectTheBusyPage) {
     connectWithoutSimulator();
     auto* zoom = child<QSpinBox>("seZoom");
@@ -412,17 +435,24 @@ TEST_F(LinkTest, MapControlsRespectTheBusyPage) {
     EXPECT_EQ(zoom->value(), 2);
     browser->busy = false;
 
-    for (int i = 0; i < 25; ++i) {
-        window->btnSkyplotZoomInClick();
+    // At either limit the counter stays and the page is still asked to zoom.
+    const struct {
+        const char* name;
+        void (TfrmMain_Skyplot::*click)();
+        int limit;
+        const char* script;
+    } limits[] = {
+        {"in", &TfrmMain_Skyplot::btnSkyplotZoomInClick, 20, "zoomIn()"},
+        {"out", &TfrmMain_Skyplot::btnSkyplotZoomOutClick, 1, "zoomOut()"},
+    };
+    for (const auto& c : limits) {
+        SCOPED_TRACE(c.name);
+        zoom->setValue(c.limit);
+        browser->scripts.clear();
+        (window.get()->*c.click)();
+        EXPECT_EQ(zoom->value(), c.limit);
+        EXPECT_EQ(browser->scripts, QStringList{QString::fromLatin1(c.script)});
     }
-    EXPECT_EQ(zoom->value(), 20);
-    EXPECT_EQ(browser->scripts.back(), QStringLiteral("zoomIn()"));
-    for (int i = 0; i < 25; ++i) {
-        window->btnSkyplotZoomOutClick();
-    }
-    EXPECT_EQ(zoom->value(), 1);
-    EXPECT_EQ(browser->scripts.back(), QStringLiteral("zoomOut()"));
-    EXPECT_FALSE(browser->scripts.join(QLatin1Char('\n')).contains(QStringLiteral("setZoom")));
     zoom->setValue(11); // as a chart sets it
     window->seZoomChange();
     EXPECT_EQ(browser->scripts.back(), QStringLiteral("map.setZoom(11)"));

@@ -22,6 +22,10 @@ TEST(NoticePanel, EveryNoticeFitsInsideTheBorder) {
         "See Skyplot PDF for details.",
         "Connecting to X-Plane...",
         "Unable to connect!",
+        "Loading calibrated chart...",
+        "Unable to locate chart!",
+        "No calibration file found!",
+        "Chart calibration is not valid!",
     };
     QWidget host;
     host.resize(600, 755);
