@@ -51,6 +51,18 @@ void centreOnScreen(QWidget& window) {
 } // namespace
 
 int runSkyplot() {
+    // From the first moment: a session ending during start-up must not leave
+    // the window's bus entry behind, nor wait on a box nobody will answer.
+    platform::TerminationSignals terminate;
+    bool terminated = false;
+    const QMetaObject::Connection duringStartUp =
+        QObject::connect(&terminate, &platform::TerminationSignals::received, [&terminated] {
+            terminated = true;
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+            }
+        });
+
     const double timeScale = timeScaleFromEnvironment();
     auto splash = std::make_unique<TfrmSplashScreen>(nullptr, timeScale);
     splash->show();
@@ -71,7 +83,7 @@ int runSkyplot() {
              QStringLiteral("Vantrelle Skyplot is already running, but may be hidden!\r\n\r\n"
                             "(Click OK to toggle the current Skyplot window visibility)"),
              true});
-        if (answer == platform::MessageResult::Ok) {
+        if (answer == platform::MessageResult::Ok && !terminated) {
             platform::SendKeystroke(0x5A, platform::Modifier::Shift | platform::Modifier::Ctrl,
                                     false);
         }
@@ -95,10 +107,14 @@ int runSkyplot() {
     // The map window alone decides when the program ends: in popup mode it is
     // a tool window, which Qt would not count, and a message box closing while
     // the window is hidden must not end the program.
+    if (terminated) {
+        return 0; // the window goes with this frame, and its bus entry with it
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&main, &TfrmMain_Skyplot::closed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    platform::TerminationSignals terminate;
+    // From now on a signal is a press of CLOSE.
+    QObject::disconnect(duringStartUp);
     QObject::connect(&terminate, &platform::TerminationSignals::received, &main,
                      &TfrmMain_Skyplot::imgCloseClick);
     centreOnScreen(main);

@@ -224,6 +224,24 @@ TEST_F(ProgramStart, CloseAndTerminationSignalsEndTheProcessCleanly) {
     }
 }
 
+// A session that ends while start-up still waits on a box (here: the plan
+// folder is missing, and nobody answers) ends the program cleanly too.
+TEST_F(ProgramStart, ATerminationSignalDuringStartUpLeavesNothingBehind) {
+    ASSERT_TRUE(QDir(tree.filePath(QStringLiteral("X-Plane/Output"))).removeRecursively());
+    QProcess& program = start(); // a real box, not answered
+    ASSERT_TRUE(waitFor(
+        [] {
+            return platform::findWindow(QStringLiteral("TfrmMain_Skyplot"),
+                                        QStringLiteral("Vantrelle Skyplot")) != 0;
+        },
+        60000));
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(busEntries().isEmpty()) << "entries left behind";
+}
+
 TEST_F(ProgramStart, TheStandInEndsCleanlyOnATerminationSignal) {
     for (const int signalNumber : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signalNumber);
