@@ -6,6 +6,8 @@
 #include "skyplot/FmsPlan.h"
 #include "skyplot/globals.h"
 
+#include <QFileInfo>
+
 namespace vtl::skyplot {
 
 namespace {
@@ -55,8 +57,42 @@ QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2) {
              planCoordinateText(lon2));
 }
 
+QString lowerCasedAsciiLetters(QString text) {
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+            c = QChar(c.unicode() + ('a' - 'A'));
+        }
+    }
+    return text;
+}
+
 FlightPlanDrawing::FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft)
     : m_browser(browser), m_aircraft(aircraft) {}
+
+FlightPlanDrawing::LoadResult FlightPlanDrawing::Load(const QString& planPath, bool trackingOn) {
+    if (PlanLoaded) {
+        Clear();
+    }
+    // Kept lower-cased, as it always was, for whatever compares it; the file is
+    // opened by its real name, since Linux names differ by case.
+    PlanFileName = lowerCasedAsciiLetters(planPath);
+    if (planPath.isEmpty() || !QFileInfo(planPath).isFile()) {
+        return LoadResult::Nothing;
+    }
+    try {
+        DrawFlightPlan(planPath, trackingOn);
+    } catch (const PlanReadError&) {
+        return LoadResult::Unreadable;
+    }
+    PlanLoaded = true;
+    return LoadResult::Drawn;
+}
+
+void FlightPlanDrawing::Clear() {
+    ClearPlanFromMap(PlanLoaded);
+    m_aircraft.DrawAircraftMarker();
+    PlanLoaded = false;
+}
 
 void FlightPlanDrawing::DrawFlightPlan(const QString& path, bool trackingOn) {
     const PlanFile plan = readPlanFile(path);

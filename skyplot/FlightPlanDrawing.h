@@ -27,9 +27,21 @@ inline const QString kClearRouteScript = QStringLiteral("clearFlightPlan()");
 
 class AircraftMarker;
 
+// The stored plan name: lower case for the letters A to Z only, as it always was.
+QString lowerCasedAsciiLetters(QString text);
+
 class FlightPlanDrawing {
 public:
+    enum class LoadResult { Nothing, Drawn, Unreadable };
+
     FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft);
+
+    // The Load button: clears a shown plan, keeps the chosen path in
+    // PlanFileName, and draws the plan when its file exists. Unreadable leaves
+    // PlanLoaded false and the markers drawn before the fault on the map.
+    LoadResult Load(const QString& planPath, bool trackingOn);
+    // The Clear button: the plan off the map and the aircraft drawn again.
+    void Clear();
 
     // Reads the plan at path into Waypoints and draws it. trackingOn leaves the
     // map where the aircraft keeps it; off, the aircraft position moves to the

@@ -14,7 +14,6 @@
 #include "skyplot/ChartPanel.h"
 #include "skyplot/FlightPlanDrawing.h"
 #include "skyplot/FlightPlanPanel.h"
-#include "skyplot/FmsPlan.h"
 #include "skyplot/MapMenuPanel.h"
 #include "skyplot/MapPanel.h"
 #include "skyplot/MapToolBar.h"
@@ -50,16 +49,6 @@ constexpr std::uint32_t kLoadingBarLingerMs = 1000;
 constexpr std::uint32_t kPlanUnreadableMs = 2000;
 constexpr std::chrono::milliseconds kShortestAnswerTime{500};
 constexpr std::uint32_t kChartLoadDelayMs = 500;
-
-// Lower case for the letters A to Z only, as the stored plan name always was.
-QString lowerCasedAsciiLetters(QString text) {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            c = QChar(c.unicode() + ('a' - 'A'));
-        }
-    }
-    return text;
-}
 
 QString messageBoxFolderText(const QString& folder) {
     return QStringLiteral("Vantrelle Skyplot cannot find your \"FMS Plans\" folder here:\r\n\r\n") +
@@ -502,20 +491,9 @@ void TfrmMain_Skyplot::btnPlanBoxSkyplotClick() {
 }
 
 void TfrmMain_Skyplot::btnFPLoadSkyplotClick() {
-    if (PlanLoaded) {
-        btnFPClearSkyplotClick();
-    }
-    const QString path = pnlSkyplot->planPanel().fileList().selectedPath();
-    // Kept lower-cased, as it always was, for whatever compares it; the file is
-    // opened by its real name, since Linux names differ by case.
-    PlanFileName = lowerCasedAsciiLetters(path);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        return;
-    }
-    try {
-        m_planDrawing->DrawFlightPlan(path, isTrackingOn());
-        PlanLoaded = true;
-    } catch (const PlanReadError&) {
+    const auto result =
+        m_planDrawing->Load(pnlSkyplot->planPanel().fileList().selectedPath(), isTrackingOn());
+    if (result == FlightPlanDrawing::LoadResult::Unreadable) {
         MapPanel::showOnTop(pnlSkyplot->planUnreadable());
         pause(kPlanUnreadableMs);
         pnlSkyplot->planUnreadable()->hide();
@@ -527,9 +505,7 @@ void TfrmMain_Skyplot::btnFPHideSkyplotClick() {
 }
 
 void TfrmMain_Skyplot::btnFPClearSkyplotClick() {
-    m_planDrawing->ClearPlanFromMap(PlanLoaded);
-    m_aircraft->DrawAircraftMarker();
-    PlanLoaded = false;
+    m_planDrawing->Clear();
 }
 
 void TfrmMain_Skyplot::shlstFlightPlanSkyplotDblClick() {
