@@ -1,6 +1,7 @@
 #include "shared/ChartCalibration.h"
 
 #include "shared/NumberText.h"
+#include "support/SeattleChart.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,22 +80,12 @@ TEST_P(ChartCalibrationRead, GivesEachKeyOrItsDefault) {
     EXPECT_EQ(describe(readChartCalibration(path())), c.expected);
 }
 
-const QByteArray kSeattle = "[ChartMetaData]\r\n"
-                            "type=SEC\r\n"
-                            "xmin=-123.25\r\n"
-                            "xmax=-120.9\r\n"
-                            "ymin=46.1\r\n"
-                            "ymax=48.9\r\n"
-                            "clat=47.5\r\n"
-                            "clon=-122.075\r\n"
-                            "customzoom=9\r\n";
-
 const char* const kDefaults = "type= edges=0,0,0,0 centre=0,0 customzoom=absent";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartCalibrationRead,
     testing::Values(
-        ReadCase{"allKeys", kSeattle,
+        ReadCase{"allKeys", test::kSeattleCalibration,
                  "type=SEC edges=-123.25,-120.9,48.9,46.1 centre=47.5,-122.074996948242 "
                  "customzoom=9"},
         ReadCase{"onlyCustomZoom", "[ChartMetaData]\r\ncustomzoom=12\r\n",

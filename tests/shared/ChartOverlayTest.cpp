@@ -1,5 +1,7 @@
 #include "shared/ChartOverlay.h"
 
+#include "support/SeattleChart.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,16 +13,6 @@ namespace vtl {
 namespace {
 
 using Sent = std::vector<std::string>;
-
-const QByteArray kSeattle = "[ChartMetaData]\r\n"
-                            "type=SEC\r\n"
-                            "xmin=-123.25\r\n"
-                            "xmax=-120.9\r\n"
-                            "ymin=46.1\r\n"
-                            "ymax=48.9\r\n"
-                            "clat=47.5\r\n"
-                            "clon=-122.075\r\n"
-                            "customzoom=9\r\n";
 
 const std::string kSeattlePan = "map.panTo(new google.maps.LatLng(47.5, -122.074996948242))";
 
@@ -69,7 +61,8 @@ protected:
 // ---- the overlay -----------------------------------------------------------
 
 TEST_F(ChartOverlayTest, SeattleWithTrackingOff) {
-    const QString image = makeChart(QStringLiteral("US West/Seattle SEC.jpg"), kSeattle);
+    const QString image =
+        makeChart(QStringLiteral("US West/Seattle SEC.jpg"), test::kSeattleCalibration);
     EXPECT_EQ(LoadChartOverlay(image, mapProgram(false)), ChartOverlayResult::Shown);
     EXPECT_EQ(m_sent, (Sent{"map.setZoom(9)", "clearChart()", kSeattlePan,
                             "overlayChart(\"" + urlOf("US%20West/Seattle%20SEC.jpg") +
@@ -88,7 +81,7 @@ class ChartOverlayHostChoices : public ChartOverlayTest,
 
 TEST_P(ChartOverlayHostChoices, ZoomAndPanOnlyWhenAsked) {
     const HostCase& c = GetParam();
-    const QString image = makeChart(QStringLiteral("Seattle.jpg"), kSeattle);
+    const QString image = makeChart(QStringLiteral("Seattle.jpg"), test::kSeattleCalibration);
     ChartOverlayHost host = mapProgram(!c.pan);
     if (!c.zoom) {
         host.setZoom = nullptr;
@@ -188,8 +181,8 @@ const char* const kInvalid = "Chart calibration is not valid!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartOverlayFailure,
-    testing::Values(FailureCase{"missingImage", false, kSeattle, ChartOverlayResult::ChartMissing,
-                                "Unable to locate chart!"},
+    testing::Values(FailureCase{"missingImage", false, test::kSeattleCalibration,
+                                ChartOverlayResult::ChartMissing, "Unable to locate chart!"},
                     FailureCase{"missingCalibration", true, std::nullopt,
                                 ChartOverlayResult::CalibrationMissing,
                                 "No calibration file found!"},

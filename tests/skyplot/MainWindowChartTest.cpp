@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "shared/FileUrl.h"
 #include "skyplot/ShellFileList.h"
+#include "support/SeattleChart.h"
 
 #include <QComboBox>
 #include <QSpinBox>
@@ -13,10 +14,6 @@ using namespace vtl::test;
 using namespace vtl::skyplot;
 
 namespace {
-
-const QByteArray kSeattleCalibration = "[ChartMetaData]\r\ntype=SEC\r\nxmin=-123.25\r\n"
-                                       "xmax=-120.9\r\nymin=46.1\r\nymax=48.9\r\nclat=47.5\r\n"
-                                       "clon=-122.075\r\ncustomzoom=9\r\n";
 
 class ChartTest : public MainWindowTest {
 protected:
