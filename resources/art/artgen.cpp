@@ -1,6 +1,7 @@
 // Draws every picture of the programs, so the artwork lives in the repository as source.
 // Usage: artgen <output folder>
 
+#include "resources/art/DrawingProgram.h"
 #include "skyplot/SkinGeometry.h"
 
 #include <QDir>
@@ -1108,21 +1109,11 @@ std::vector<Picture> allPictures() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Runs during the build, where there may be no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2) {
-        QTextStream(stderr) << "usage: artgen <output folder>\n";
-        return 2;
-    }
-    const QDir dir(args.at(1));
-    if (!QDir().mkpath(dir.absolutePath())) {
-        QTextStream(stderr) << "artgen: cannot create " << dir.absolutePath() << '\n';
-        return 1;
-    }
-    bool ok = true;
-    for (const Picture& picture : allPictures())
-        ok = write(dir, picture) && ok;
-    return ok ? 0 : 1;
+    return vtl::art::runDrawingProgram(argc, argv, "artgen", [](const QDir& dir) {
+        bool ok = true;
+        for (const Picture& picture : allPictures()) {
+            ok = write(dir, picture) && ok;
+        }
+        return ok;
+    });
 }

@@ -6,6 +6,8 @@
 // airports, navaid and grid are at their true positions.
 // Usage: chartgen <output folder>
 
+#include "resources/art/DrawingProgram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -1084,28 +1086,17 @@ QByteArray calibration() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Runs during the build, where there may be no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2) {
-        QTextStream(stderr) << "usage: chartgen <output folder>\n";
-        return 2;
-    }
-    const QDir dir(args.at(1));
-    if (!QDir().mkpath(dir.absolutePath())) {
-        QTextStream(stderr) << "chartgen: cannot create " << dir.absolutePath() << '\n';
-        return 1;
-    }
-    const QString imagePath = dir.filePath(kImageName);
-    if (!drawChart().save(imagePath, "JPEG", 88)) {
-        QTextStream(stderr) << "chartgen: cannot write " << imagePath << '\n';
-        return 1;
-    }
-    QFile out(dir.filePath(kCalibrationName));
-    if (!out.open(QIODevice::WriteOnly) || out.write(calibration()) < 0) {
-        QTextStream(stderr) << "chartgen: cannot write " << out.fileName() << '\n';
-        return 1;
-    }
-    return 0;
+    return vtl::art::runDrawingProgram(argc, argv, "chartgen", [](const QDir& dir) {
+        const QString imagePath = dir.filePath(kImageName);
+        if (!drawChart().save(imagePath, "JPEG", 88)) {
+            QTextStream(stderr) << "chartgen: cannot write " << imagePath << '\n';
+            return false;
+        }
+        QFile out(dir.filePath(kCalibrationName));
+        if (!out.open(QIODevice::WriteOnly) || out.write(calibration()) < 0) {
+            QTextStream(stderr) << "chartgen: cannot write " << out.fileName() << '\n';
+            return false;
+        }
+        return true;
+    });
 }
