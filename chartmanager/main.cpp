@@ -1,0 +1,20 @@
+#include "chartmanager/MainWindow.h"
+#include "platform/SafeApplication.h"
+
+#include <QLocale>
+#include <clocale>
+
+int main(int argc, char** argv) {
+    vtl::platform::SafeApplication app(argc, argv);
+    // Every number conversion uses "." whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::setApplicationName(QStringLiteral("VantrelleChartManager"));
+    QGuiApplication::setApplicationDisplayName(vtl::chartmanager::kAppTitle);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    vtl::chartmanager::TfrmMain_ChartManager window({});
+    window.show();
+    return QApplication::exec();
+}
