@@ -212,6 +212,7 @@ void TfrmMain_ChartManager::lstJPGFilesClick() {
     }
     const QString path = list->fileName();
     QString error;
+    bool failed = false;
     m_pnlSkyplot->hide();
     m_imgChart->show();
     // The fit view lets go of its pixels so that the grey fill needs no copy.
@@ -231,6 +232,7 @@ void TfrmMain_ChartManager::lstJPGFilesClick() {
             m_zoomTools->btnZoomOut->setEnabled(true);
         }
     } else {
+        failed = true;
         error = decoded.error;
     }
     hideLoading();
@@ -239,7 +241,7 @@ void TfrmMain_ChartManager::lstJPGFilesClick() {
     const QImage& bitmap = m_imgChart->bitmap();
     setChartLabels(kChartNameHeading + QFileInfo(path).fileName(),
                    chartSizeText(bitmap.width(), bitmap.height(), GetChartFileSize(path)));
-    if (!decoded.ok()) {
+    if (failed) {
         platform::reportUncaughtError(error);
     }
 }

@@ -52,7 +52,15 @@ inline QByteArray makeJpeg(int width, int height) {
 
 class ChartManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(root.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        // A box that no test waits for is a fault; it is answered, never shown.
+        unexpectedBoxes = std::make_unique<platform::ScopedMessageBoxAnswerer>(
+            [](const platform::MessageBoxRequest& request) {
+                ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
+                return platform::MessageResult::Ok;
+            });
+    }
 
     QString chartPath(const QString& folder, const QString& name) const {
         return root.filePath(folder + QLatin1Char('/') + name);
@@ -80,6 +88,7 @@ protected:
     }
 
     QTemporaryDir root;
+    std::unique_ptr<platform::ScopedMessageBoxAnswerer> unexpectedBoxes;
     std::unique_ptr<chartmanager::TfrmMain_ChartManager> window;
 };
 
