@@ -1,5 +1,7 @@
 #include "chartmanager/ChartViews.h"
 
+#include "chartmanager/Lanczos.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -88,8 +90,20 @@ void ChartView::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(viewport());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_scale != 1.0F);
-    painter.drawImage(QRect(imageOrigin(), scaledSize()), m_bitmap);
+    const QRect placed(imageOrigin(), scaledSize());
+    if (m_scale == 1.0F) {
+        painter.drawImage(placed.topLeft(), m_bitmap);
+        return;
+    }
+    // Only the part on screen is resampled.
+    const QRect shown = placed.intersected(viewport()->rect());
+    if (shown.isEmpty()) {
+        return;
+    }
+    const double scale = m_scale;
+    const QRectF from((shown.x() - placed.x()) / scale, (shown.y() - placed.y()) / scale,
+                      shown.width() / scale, shown.height() / scale);
+    painter.drawImage(shown.topLeft(), lanczosResample(m_bitmap, from, shown.size()));
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {
@@ -131,7 +145,15 @@ FitView::FitView(QWidget* parent) : QWidget(parent) {
 
 void FitView::setBitmap(const QImage& bitmap) {
     m_bitmap = bitmap;
+    m_stretched = {};
     update();
+}
+
+const QImage& FitView::stretched() {
+    if (!m_bitmap.isNull() && m_stretched.size() != size()) {
+        m_stretched = lanczosStretch(m_bitmap, size());
+    }
+    return m_stretched;
 }
 
 void FitView::paintEvent(QPaintEvent*) {
@@ -139,8 +161,7 @@ void FitView::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), m_bitmap);
+    painter.drawImage(0, 0, stretched());
 }
 
 } // namespace vtl::chartmanager

@@ -64,12 +64,16 @@ public:
     const QImage& bitmap() const { return m_bitmap; }
     // Shares the pixels of the given picture (no copy is made).
     void setBitmap(const QImage& bitmap);
+    // The picture stretched over the view's whole area with the Lanczos filter;
+    // made again when the size changes.
+    const QImage& stretched();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_bitmap;
+    QImage m_stretched;
 };
 
 } // namespace vtl::chartmanager

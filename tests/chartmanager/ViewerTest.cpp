@@ -210,6 +210,9 @@ TEST_F(ViewerTest, ZoomToFitAfterAChartBothWaysSharesThePixels) {
     chooseChart("Juneau.jpg");
     EXPECT_TRUE(fitView()->isVisible());
     EXPECT_EQ(fitView()->bitmap().size(), QSize(50, 40));
+    // Stretched over the whole chart area, whatever the chart's proportions.
+    EXPECT_EQ(fitView()->size(), child("pnlChart")->size());
+    EXPECT_EQ(fitView()->stretched().size(), fitView()->size());
     for (const char* name : {"btnZoomReset", "btnZoomIn", "btnZoomOut"}) {
         EXPECT_FALSE(enabled(name)) << name;
     }
