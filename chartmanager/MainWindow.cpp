@@ -11,6 +11,7 @@
 #include "platform/SafeApplication.h"
 #include "shared/ChartOverlay.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -76,6 +77,7 @@ TfrmMain_ChartManager::TfrmMain_ChartManager(Options options, QWidget* parent) :
     m_chartArea->setBackgroundRole(QPalette::Dark);
     m_chartArea->setAutoFillBackground(true);
     m_chartArea->installEventFilter(this);
+    qApp->installEventFilter(this);
     regions->addWidget(m_chartArea, 1);
     m_imgChart = new ChartView(m_chartArea);
     m_imgChart->hide();
@@ -150,6 +152,16 @@ QString TfrmMain_ChartManager::statusPanelText(int index) const {
 }
 
 bool TfrmMain_ChartManager::eventFilter(QObject* watched, QEvent* event) {
+    // Key preview: a key press meant for any widget of this window reaches
+    // FormKeyDown first, once, at its first receiver. The same press passed on
+    // to the parents is not looked at again; the release ends it.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && event != m_previewedKey) {
+        m_previewedKey = event;
+        FormKeyDown(static_cast<QKeyEvent*>(event));
+    } else if (event->type() == QEvent::KeyRelease) {
+        m_previewedKey = nullptr;
+    }
     if (watched == m_chartArea && event->type() == QEvent::Resize) {
         // The views fill the chart area; the notice stays in its middle.
         const QRect area = m_chartArea->rect();
@@ -169,13 +181,11 @@ void TfrmMain_ChartManager::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void TfrmMain_ChartManager::keyPressEvent(QKeyEvent* event) {
-    // FormKeyDown: Esc resets the zoom, whichever view is shown.
+void TfrmMain_ChartManager::FormKeyDown(QKeyEvent* event) {
+    // Esc resets the zoom, whichever view is shown.
     if (event->key() == Qt::Key_Escape) {
         btnZoomResetClick();
-        return;
     }
-    QWidget::keyPressEvent(event);
 }
 
 void TfrmMain_ChartManager::CenterLoadingPanel() {

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class QKeyEvent;
 class QLabel;
 class QSpinBox;
 class QStatusBar;
@@ -64,6 +65,8 @@ public:
     void imgChartMouseUp(Qt::MouseButton button);
     void imgChartKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void pnlZoomToolsEndMoveSize() { KeepZoomToolsInView(); }
+    // Every key press of the window, before the focused control sees it.
+    void FormKeyDown(QKeyEvent* event);
     void CenterLoadingPanel();
     void KeepZoomToolsInView();
 
@@ -74,7 +77,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ZoomChartIn();
@@ -98,6 +100,7 @@ private:
     QLabel* m_statusPanels[2] = {nullptr, nullptr};
 
     ChartZoom m_zoom;
+    const QEvent* m_previewedKey = nullptr; // the key press FormKeyDown saw last
     bool FPanning = false;
     QPoint FLastMousePos;
 };

@@ -239,6 +239,28 @@ TEST_F(ViewerTest, ZoomButtonsStepAndEscResets) {
     EXPECT_EQ(window->chartScale(), 1.0F);
 }
 
+TEST_F(ViewerTest, EscResetsWhicheverControlHasTheFocus) {
+    chooseChart("Anchorage.jpg");
+    for (QWidget* focused : {static_cast<QWidget*>(view()), static_cast<QWidget*>(list()),
+                             child("cbCalibCharts"), static_cast<QWidget*>(box("cbCenterImage"))}) {
+        window->btnZoomInClick();
+        window->btnZoomInClick();
+        ASSERT_FLOAT_EQ(window->chartScale(), 1.2F);
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_EQ(window->chartScale(), 1.0F) << focused->objectName().toStdString();
+        EXPECT_FALSE(enabled("btnZoomReset")) << focused->objectName().toStdString();
+    }
+}
+
+TEST_F(ViewerTest, EscResetsInTheFitViewToo) {
+    chooseChart("Anchorage.jpg");
+    window->btnZoomInClick();
+    clickZoomToFit();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(window->chartScale(), 1.0F);
+    EXPECT_FALSE(enabled("btnZoomReset"));
+}
+
 struct KeyCase {
     const char* name;
     Qt::Key key;
