@@ -2,6 +2,7 @@
 #include "platform/SafeApplication.h"
 
 #include <QLocale>
+#include <QScreen>
 #include <clocale>
 
 int main(int argc, char** argv) {
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
     font.setPixelSize(11);
     QApplication::setFont(font);
     vtl::chartmanager::TfrmMain_ChartManager window({});
+    // Centred on the screen at first show.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = window.frameGeometry();
+        placed.moveCenter(screen->availableGeometry().center());
+        window.move(placed.topLeft());
+    }
     window.show();
     return QApplication::exec();
 }
