@@ -90,15 +90,20 @@ QImage lanczosResample(const QImage& source, const QRectF& from, QSize size) {
     const Taps across = makeTaps(src.width(), from.x(), from.width(), size.width());
     const Taps down = makeTaps(src.height(), from.y(), from.height(), size.height());
 
-    // Only the source rows that some output row reads are filtered across.
-    const int rowLo = down.first.front();
-    const int rowHi = down.first.back() + down.count.back() - 1;
-    const int rows = rowHi - rowLo + 1;
+    // Rows filtered across are kept in a ring just deep enough for one output
+    // row's taps, so no full-height intermediate picture is held.
     const int width = size.width();
-    std::vector<float> middle(static_cast<size_t>(rows) * static_cast<size_t>(width) * 4);
-    for (int y = 0; y < rows; ++y) {
-        const auto* line = reinterpret_cast<const unsigned char*>(src.constScanLine(rowLo + y));
-        float* out = &middle[static_cast<size_t>(y) * static_cast<size_t>(width) * 4];
+    const int ringRows = down.stride;
+    std::vector<float> ring(static_cast<size_t>(ringRows) * static_cast<size_t>(width) * 4);
+    std::vector<int> held(static_cast<size_t>(ringRows), -1);
+    const auto filteredRow = [&](int row) -> const float* {
+        const auto slot = static_cast<size_t>(row % ringRows);
+        float* out = &ring[slot * static_cast<size_t>(width) * 4];
+        if (held[slot] == row) {
+            return out;
+        }
+        held[slot] = row;
+        const auto* line = reinterpret_cast<const unsigned char*>(src.constScanLine(row));
         for (int x = 0; x < width; ++x) {
             const float* w =
                 &across.weights[static_cast<size_t>(x) * static_cast<size_t>(across.stride)];
@@ -112,18 +117,23 @@ QImage lanczosResample(const QImage& source, const QRectF& from, QSize size) {
             }
             std::copy(acc, acc + 4, out + static_cast<size_t>(x) * 4);
         }
-    }
+        return out;
+    };
 
     QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    std::vector<const float*> rows(static_cast<size_t>(ringRows));
     for (int y = 0; y < size.height(); ++y) {
         const float* w = &down.weights[static_cast<size_t>(y) * static_cast<size_t>(down.stride)];
-        const int first = down.first[static_cast<size_t>(y)] - rowLo;
+        const int first = down.first[static_cast<size_t>(y)];
         const int count = down.count[static_cast<size_t>(y)];
+        for (int k = 0; k < count; ++k) {
+            rows[static_cast<size_t>(k)] = filteredRow(first + k);
+        }
         auto* out = reinterpret_cast<unsigned char*>(result.scanLine(y));
         for (int x = 0; x < width; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (int k = 0; k < count; ++k) {
-                const float* p = &middle[(static_cast<size_t>(first + k) * width + x) * 4];
+                const float* p = rows[static_cast<size_t>(k)] + static_cast<size_t>(x) * 4;
                 for (int c = 0; c < 4; ++c) {
                     acc[c] += w[k] * p[c];
                 }
