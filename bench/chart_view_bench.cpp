@@ -8,6 +8,7 @@
 #include "chartmanager/ChartViews.h"
 #include "chartmanager/MainWindow.h"
 #include "chartmanager/Pages.h"
+#include "platform/ImageDecoders.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,6 +103,10 @@ void run(int width, int height) {
         return;
     }
     const double djpeg = djpegMilliseconds(path);
+    QElapsedTimer decoding;
+    decoding.start();
+    { const auto decoded = vtl::platform::decodeJpegFile(path); }
+    const double decoderAlone = static_cast<double>(decoding.nsecsElapsed()) / 1e6;
 
     using namespace vtl::chartmanager;
     TfrmMain_ChartManager window({root.path()});
@@ -140,6 +145,7 @@ void run(int width, int height) {
     } else {
         std::printf("  djpeg                 not found\n");
     }
+    std::printf("  the decoder alone     %8.1f ms\n", decoderAlone);
     std::printf("  switch to fit view    %8.1f ms\n", toFit);
     std::printf("  peak resident         %8.1f MiB (before the click %.1f MiB)\n", peakMiB,
                 baseMiB);
