@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -259,6 +260,21 @@ TEST_F(ViewerTest, EscResetsInTheFitViewToo) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(window->chartScale(), 1.0F);
     EXPECT_FALSE(enabled("btnZoomReset"));
+}
+
+TEST_F(ViewerTest, CenterImagePlacesASmallChartInTheMiddle) {
+    chooseChart("Juneau.jpg");
+    EXPECT_EQ(view()->horizontalScrollBar()->height(), 17);
+    EXPECT_EQ(view()->verticalScrollBar()->width(), 17);
+    const QSize port = view()->viewport()->size();
+    EXPECT_TRUE(view()->centered());
+    EXPECT_EQ(view()->imageOrigin(), QPoint((port.width() - 50) / 2, (port.height() - 40) / 2));
+    box("cbCenterImage")->click();
+    EXPECT_FALSE(view()->centered());
+    EXPECT_EQ(view()->imageOrigin(), QPoint(0, 0));
+    // The box's state is applied again when the next chart is chosen.
+    chooseChart("Anchorage.jpg");
+    EXPECT_FALSE(view()->centered());
 }
 
 struct KeyCase {
