@@ -277,6 +277,30 @@ TEST_F(ViewerTest, CenterImagePlacesASmallChartInTheMiddle) {
     EXPECT_FALSE(view()->centered());
 }
 
+TEST_F(ViewerTest, ZoomToolsPanelMovesByItsCaptionAndCollapses) {
+    chooseChart("Anchorage.jpg");
+    QWidget* panel = child("pnlZoomTools");
+    QWidget* caption = child("pnlZoomToolsCaption");
+    QWidget* area = child("pnlChart");
+    // Dragged by its caption far past the right edge: back 22 pixels inside.
+    const QPoint grab(30, 10);
+    QTest::mousePress(caption, Qt::LeftButton, Qt::NoModifier, grab);
+    const QPoint far = grab + QPoint(area->width(), 40);
+    QMouseEvent move(QEvent::MouseMove, QPointF(far), caption->mapToGlobal(QPointF(far)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(caption, &move);
+    QTest::mouseRelease(caption, Qt::LeftButton, Qt::NoModifier, far);
+    EXPECT_EQ(area->width() - (panel->x() + panel->width()), 22);
+    EXPECT_EQ(panel->y(), 45);
+
+    child<QToolButton>("btnZoomToolsCollapse")->click();
+    EXPECT_EQ(panel->height(), 20);
+    EXPECT_FALSE(child("btnZoomIn")->isVisible());
+    child<QToolButton>("btnZoomToolsCollapse")->click();
+    EXPECT_EQ(panel->height(), 180);
+    EXPECT_TRUE(child("btnZoomIn")->isVisible());
+}
+
 struct KeyCase {
     const char* name;
     Qt::Key key;
