@@ -103,10 +103,6 @@ void run(int width, int height) {
         return;
     }
     const double djpeg = djpegMilliseconds(path);
-    QElapsedTimer decoding;
-    decoding.start();
-    { const auto decoded = vtl::platform::decodeJpegFile(path); }
-    const double decoderAlone = static_cast<double>(decoding.nsecsElapsed()) / 1e6;
 
     using namespace vtl::chartmanager;
     TfrmMain_ChartManager window({root.path()});
@@ -132,6 +128,12 @@ void run(int width, int height) {
     fit->repaint();
     const double toFit = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     const long peakKiB = statusKiB("VmHWM:");
+    // The decoder alone, after the click so that the click meets memory as a
+    // user's first chart does.
+    QElapsedTimer decoding;
+    decoding.start();
+    { const auto decoded = vtl::platform::decodeJpegFile(path); }
+    const double decoderAlone = static_cast<double>(decoding.nsecsElapsed()) / 1e6;
 
     const double bitmapMiB = static_cast<double>(view->bitmap().sizeInBytes()) / 1048576.0;
     const double peakMiB = static_cast<double>(peakKiB) / 1024.0;
