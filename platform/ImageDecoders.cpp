@@ -49,8 +49,12 @@ QImage allocate(quint64 width, quint64 height, QImage::Format format) {
         }
         madvise(data, rounded, MADV_HUGEPAGE);
         // The picture owns the memory and frees it with its last copy.
-        return {static_cast<uchar*>(data), static_cast<int>(width), static_cast<int>(height),
-                static_cast<qsizetype>(width * 4), format, [](void* memory) { std::free(memory); },
+        return {static_cast<uchar*>(data),
+                static_cast<int>(width),
+                static_cast<int>(height),
+                static_cast<qsizetype>(width * 4),
+                format,
+                [](void* memory) { std::free(memory); },
                 data};
     }
 #endif
