@@ -167,6 +167,23 @@ TEST_F(ViewerTest, ChartThatCannotBeDecodedIsReportedAndTheProgramGoesOn) {
     }
 }
 
+TEST_F(ViewerTest, ChartThatCannotBeDecodedInTheFitViewKeepsTheButtonsDisabled) {
+    const QString path = chartPath("Alaska", "Damaged.jpg");
+    const QByteArray bytes = makeJpeg(64, 64);
+    writeFile(path, bytes.left(bytes.size() / 3));
+    chooseFolder("Alaska");
+    chooseChart("Juneau.jpg");
+    clickZoomToFit();
+    ScopedMessageBoxAnswerer answerer(
+        [](const platform::MessageBoxRequest&) { return MessageResult::Ok; });
+    chooseChart("Damaged.jpg");
+    EXPECT_EQ(answerer.requests().size(), 1U);
+    for (const char* name : {"btnZoomReset", "btnZoomIn", "btnZoomOut"}) {
+        EXPECT_FALSE(enabled(name)) << name;
+    }
+    EXPECT_EQ(window->statusPanelText(1), path);
+}
+
 TEST_F(ViewerTest, FolderChangeKeepsTheViewsAndLabels) {
     chooseChart("Anchorage.jpg");
     const QString name = label("lbChartName");
