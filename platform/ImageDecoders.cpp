@@ -5,8 +5,10 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <png.h>
+#include <sys/mman.h>
 
 // jpeglib.h first: the message list in jerror.h depends on its configuration.
 // clang-format off
@@ -29,9 +31,34 @@ constexpr bool kLittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
 constexpr quint64 kMaxPixelBytes = quint64{1} << 30;
 
 // A 32-bit picture of this size, or a null one when it is too large.
+// A large one lies in memory that the kernel may back with huge pages: decoding
+// into a fresh buffer otherwise spends most of its time on page faults (an
+// 8000 x 8000 chart: about 0.75 s instead of 0.2 s).
 QImage allocate(quint64 width, quint64 height, QImage::Format format) {
-    if (width * height * 4 > kMaxPixelBytes)
+    if (width * height * 4 > kMaxPixelBytes) {
         return {};
+    }
+    const auto bytes = static_cast<std::size_t>(width * height * 4);
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (bytes >= 4 * kHugePage) {
+        const std::size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+        void* data = std::aligned_alloc(kHugePage, rounded);
+        if (data == nullptr) {
+            return {};
+        }
+        madvise(data, rounded, MADV_HUGEPAGE);
+        // The picture owns the memory and frees it with its last copy.
+        return {static_cast<uchar*>(data),
+                static_cast<int>(width),
+                static_cast<int>(height),
+                static_cast<qsizetype>(width * 4),
+                format,
+                [](void* memory) { std::free(memory); },
+                data};
+    }
+#endif
+    (void)bytes;
     return {static_cast<int>(width), static_cast<int>(height), format};
 }
 

@@ -1,0 +1,167 @@
+#include "chartmanager/ChartViews.h"
+
+#include "chartmanager/Lanczos.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace vtl::chartmanager {
+
+ChartView::ChartView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(QStringLiteral("imgChart"));
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    horizontalScrollBar()->setFixedHeight(kScrollBarSize);
+    verticalScrollBar()->setFixedWidth(kScrollBarSize);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+}
+
+void ChartView::setBitmap(const QImage& bitmap) {
+    m_bitmap = bitmap;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ChartView::fillGrey() {
+    if (!m_bitmap.isNull()) {
+        m_bitmap = QImage(m_bitmap.size(), QImage::Format_ARGB32);
+        m_bitmap.fill(QColor(170, 170, 170, 0).rgba());
+    }
+    viewport()->update();
+}
+
+void ChartView::setScale(float scale) {
+    m_scale = scale;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ChartView::setCentered(bool centered) {
+    m_centered = centered;
+    viewport()->update();
+}
+
+QSize ChartView::scaledSize() const {
+    return {static_cast<int>(std::lround(m_bitmap.width() * static_cast<double>(m_scale))),
+            static_cast<int>(std::lround(m_bitmap.height() * static_cast<double>(m_scale)))};
+}
+
+void ChartView::updateScrollBars() {
+    const QSize size = scaledSize();
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, size.width() - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setRange(0, std::max(0, size.height() - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+}
+
+void ChartView::scrollBy(int dx, int dy) {
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dx);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + dy);
+}
+
+QPoint ChartView::scrollPosition() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+QPoint ChartView::imageOrigin() const {
+    const QSize size = scaledSize();
+    const QSize view = viewport()->size();
+    int x = -horizontalScrollBar()->value();
+    int y = -verticalScrollBar()->value();
+    if (m_centered && size.width() < view.width()) {
+        x = (view.width() - size.width()) / 2;
+    }
+    if (m_centered && size.height() < view.height()) {
+        y = (view.height() - size.height()) / 2;
+    }
+    return {x, y};
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+    if (m_bitmap.isNull()) {
+        return;
+    }
+    QPainter painter(viewport());
+    const QRect placed(imageOrigin(), scaledSize());
+    if (m_scale == 1.0F) {
+        painter.drawImage(placed.topLeft(), m_bitmap);
+        return;
+    }
+    // Only the part on screen is resampled.
+    const QRect shown = placed.intersected(viewport()->rect());
+    if (shown.isEmpty()) {
+        return;
+    }
+    const double scale = m_scale;
+    const QRectF from((shown.x() - placed.x()) / scale, (shown.y() - placed.y()) / scale,
+                      shown.width() / scale, shown.height() / scale);
+    painter.drawImage(shown.topLeft(), lanczosResample(m_bitmap, from, shown.size()));
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event) {
+    emit mouseDown(event->button(), event->buttons(), event->modifiers(),
+                   event->position().toPoint());
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMove(event->position().toPoint());
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseUp(event->button());
+}
+
+void ChartView::wheelEvent(QWheelEvent* event) {
+    // The view's own wheel handling stays in place; the zoom comes on top.
+    if (event->angleDelta().y() > 0) {
+        emit wheelUp();
+    } else if (event->angleDelta().y() < 0) {
+        emit wheelDown();
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+    emit keyDown(event->key(), event->modifiers());
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+FitView::FitView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("imgChartZoomToFit"));
+}
+
+void FitView::setBitmap(const QImage& bitmap) {
+    m_bitmap = bitmap;
+    m_stretched = {};
+    update();
+}
+
+const QImage& FitView::stretched() {
+    if (!m_bitmap.isNull() && m_stretched.size() != size()) {
+        m_stretched = lanczosStretch(m_bitmap, size());
+    }
+    return m_stretched;
+}
+
+void FitView::paintEvent(QPaintEvent*) {
+    if (m_bitmap.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, stretched());
+}
+
+} // namespace vtl::chartmanager

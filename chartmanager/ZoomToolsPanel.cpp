@@ -1,0 +1,122 @@
+#include "chartmanager/ZoomToolsPanel.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vtl::chartmanager {
+
+namespace {
+QToolButton* zoomButton(QWidget* parent, const char* name, const QString& accessible,
+                        QStyle::StandardPixmap picture) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(accessible);
+    button->setToolTip(accessible);
+    button->setIcon(parent->style()->standardIcon(picture));
+    button->setFixedSize(32, 32);
+    button->setEnabled(false);
+    return button;
+}
+} // namespace
+
+ZoomToolsPanel::ZoomToolsPanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pnlZoomTools"));
+    setAutoFillBackground(true);
+    setGeometry(5, 5, kWidth, kHeight);
+
+    m_caption = new QLabel(QStringLiteral(" Zoom Controls"), this);
+    m_caption->setObjectName(QStringLiteral("pnlZoomToolsCaption"));
+    m_caption->setAutoFillBackground(true);
+    m_caption->setBackgroundRole(QPalette::Mid);
+    m_caption->setCursor(Qt::SizeAllCursor);
+    m_caption->installEventFilter(this);
+    m_collapse = new QToolButton(m_caption);
+    m_collapse->setObjectName(QStringLiteral("btnZoomToolsCollapse"));
+    m_collapse->setAccessibleName(QStringLiteral("Minimise"));
+    m_collapse->setText(QStringLiteral("-"));
+    connect(m_collapse, &QToolButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
+
+    m_body = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_body);
+    layout->setContentsMargins(6, 6, 6, 6);
+    btnZoomReset =
+        zoomButton(m_body, "btnZoomReset", QStringLiteral("Zoom Reset"), QStyle::SP_BrowserReload);
+    btnZoomIn = zoomButton(m_body, "btnZoomIn", QStringLiteral("Zoom In"), QStyle::SP_ArrowUp);
+    btnZoomOut = zoomButton(m_body, "btnZoomOut", QStringLiteral("Zoom Out"), QStyle::SP_ArrowDown);
+    auto* row = new QHBoxLayout;
+    row->addWidget(btnZoomReset);
+    row->addWidget(btnZoomIn);
+    row->addWidget(btnZoomOut);
+    layout->addLayout(row);
+    cbZoomToFit = new QCheckBox(QStringLiteral("Zoom to Fit"), m_body);
+    cbZoomToFit->setObjectName(QStringLiteral("cbZoomToFit"));
+    cbZoomToFit->setAccessibleName(cbZoomToFit->text());
+    cbCenterImage = new QCheckBox(QStringLiteral("Center Image"), m_body);
+    cbCenterImage->setObjectName(QStringLiteral("cbCenterImage"));
+    cbCenterImage->setAccessibleName(cbCenterImage->text());
+    cbCenterImage->setChecked(true);
+    layout->addWidget(cbZoomToFit);
+    layout->addWidget(cbCenterImage);
+    layout->addStretch(1);
+}
+
+void ZoomToolsPanel::setCollapsed(bool collapsed) {
+    if (collapsed == m_collapsed) {
+        return;
+    }
+    m_collapsed = collapsed;
+    m_body->setVisible(!collapsed);
+    m_collapse->setText(collapsed ? QStringLiteral("+") : QStringLiteral("-"));
+    m_collapse->setAccessibleName(collapsed ? QStringLiteral("Maximise")
+                                            : QStringLiteral("Minimise"));
+    resize(kWidth, collapsed ? kCaptionHeight : kHeight);
+    emit endMoveSize();
+}
+
+void ZoomToolsPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_caption->setGeometry(0, 0, width(), kCaptionHeight);
+    m_collapse->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
+    m_body->setGeometry(0, kCaptionHeight, width(), height() - kCaptionHeight);
+}
+
+bool ZoomToolsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_caption) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            m_moving = true;
+            m_grab = mouse->position().toPoint();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (m_moving) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            move(pos() + mouse->position().toPoint() - m_grab);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_moving && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_moving = false;
+            emit endMoveSize();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace vtl::chartmanager

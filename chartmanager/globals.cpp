@@ -1,0 +1,7 @@
+#include "chartmanager/globals.h"
+
+namespace vtl::chartmanager {
+
+QString AppFolder;
+
+} // namespace vtl::chartmanager

@@ -1,0 +1,27 @@
+#include "chartmanager/MainWindow.h"
+#include "platform/SafeApplication.h"
+
+#include <QLocale>
+#include <QScreen>
+#include <clocale>
+
+int main(int argc, char** argv) {
+    vtl::platform::SafeApplication app(argc, argv);
+    // Every number conversion uses "." whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication::setApplicationName(QStringLiteral("VantrelleChartManager"));
+    QGuiApplication::setApplicationDisplayName(vtl::chartmanager::kAppTitle);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    vtl::chartmanager::TfrmMain_ChartManager window({});
+    // Centred on the screen at first show.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = window.frameGeometry();
+        placed.moveCenter(screen->availableGeometry().center());
+        window.move(placed.topLeft());
+    }
+    window.show();
+    return QApplication::exec();
+}
