@@ -37,15 +37,12 @@ constexpr qint64 kMaxEntryBytes = 8192;
 // A live window's socket accepts a connection (or has a full backlog, which also
 // means someone listens); a dead one refuses or is missing.
 bool socketAnswers(const QString& path) {
-    const auto address = bus::socketAddress(path);
-    if (!address) {
+    const auto socket = bus::socketFor(path, SOCK_NONBLOCK);
+    if (!socket) {
         return false;
     }
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!fd) {
-        return false;
-    }
-    return bus::connectTo(fd.get(), *address) || errno == EAGAIN || errno == EINPROGRESS;
+    return bus::connectTo(socket->fd.get(), socket->address) || errno == EAGAIN ||
+           errno == EINPROGRESS;
 }
 
 struct EntryText {
@@ -200,6 +197,18 @@ std::optional<sockaddr_un> socketAddress(const QString& path) {
     }
     std::memcpy(address.sun_path, encoded.constData(), std::size_t(encoded.size()));
     return address;
+}
+
+std::optional<PathSocket> socketFor(const QString& path, int extraFlags) {
+    const auto address = socketAddress(path);
+    if (!address) {
+        return std::nullopt;
+    }
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | extraFlags, 0));
+    if (!fd) {
+        return std::nullopt;
+    }
+    return PathSocket{std::move(fd), *address};
 }
 
 bool connectTo(int fd, const sockaddr_un& address) {

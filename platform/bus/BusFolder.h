@@ -18,6 +18,14 @@ QString entryPath(const QString& folder, WindowHandle handle, const char* suffix
 // None when the path does not fit a socket address.
 std::optional<sockaddr_un> socketAddress(const QString& path);
 
+// A Unix stream socket (close-on-exec, plus extraFlags such as SOCK_NONBLOCK)
+// and the address of the path it is for; none when either cannot be had.
+struct PathSocket {
+    UniqueFd fd;
+    sockaddr_un address{};
+};
+std::optional<PathSocket> socketFor(const QString& path, int extraFlags);
+
 // connect(), retried when a signal interrupts it; errno tells why it failed.
 bool connectTo(int fd, const sockaddr_un& address);
 

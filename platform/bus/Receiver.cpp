@@ -112,17 +112,15 @@ void BusWindow::Impl::publish() {
 
 bool BusWindow::Impl::listen() {
     const QString path = bus::entryPath(folder, handle, ".sock");
-    const auto address = bus::socketAddress(path);
-    if (!address) {
+    auto socket = bus::socketFor(path, SOCK_NONBLOCK);
+    if (!socket) {
         return false;
     }
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!fd) {
-        return false;
-    }
+    UniqueFd& fd = socket->fd;
     const QByteArray encoded = QFile::encodeName(path);
     ::unlink(encoded.constData()); // left over by a dead owner of this handle
-    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
+    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&socket->address),
+               sizeof(socket->address)) != 0) {
         return false;
     }
     ::chmod(encoded.constData(), 0600);

@@ -91,22 +91,19 @@ std::optional<std::int64_t> sendMessage(WindowHandle target, const BusMessage& m
     if (folder.isEmpty()) {
         return std::nullopt;
     }
-    const auto address = bus::socketAddress(bus::entryPath(folder, target, ".sock"));
-    if (!address) {
-        return std::nullopt;
-    }
     const auto deadline = Clock::now() + timeout;
-    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd) {
+    auto socket = bus::socketFor(bus::entryPath(folder, target, ".sock"), 0);
+    if (!socket) {
         return std::nullopt;
     }
+    UniqueFd& fd = socket->fd;
     // A blocking connect waits for room in a full backlog; the send time-out
     // bounds that wait.
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(timeout).count();
     const timeval limit{static_cast<time_t>(micros / 1'000'000),
                         static_cast<suseconds_t>(std::max<long long>(micros % 1'000'000, 1))};
     ::setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
-    if (!bus::connectTo(fd.get(), *address)) {
+    if (!bus::connectTo(fd.get(), socket->address)) {
         return std::nullopt;
     }
     const int flags = ::fcntl(fd.get(), F_GETFL);
