@@ -89,7 +89,9 @@ double djpegMilliseconds(const QString& path) {
     QElapsedTimer timer;
     timer.start();
     QProcess process;
-    process.start(djpeg, {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
+    // -bmp holds the whole decoded picture, as the viewer must.
+    process.start(djpeg, {QStringLiteral("-bmp"), QStringLiteral("-outfile"),
+                          QStringLiteral("/dev/null"), path});
     process.waitForFinished(-1);
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }

@@ -25,15 +25,15 @@ ChartView::ChartView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void ChartView::setBitmap(const QImage& bitmap) {
     m_bitmap = bitmap;
+    m_bitmapSize = bitmap.size();
+    m_grey = false;
     updateScrollBars();
     viewport()->update();
 }
 
 void ChartView::fillGrey() {
-    if (!m_bitmap.isNull()) {
-        m_bitmap = QImage(m_bitmap.size(), QImage::Format_ARGB32);
-        m_bitmap.fill(QColor(170, 170, 170, 0).rgba());
-    }
+    m_bitmap = {};
+    m_grey = !m_bitmapSize.isEmpty();
     viewport()->update();
 }
 
@@ -49,8 +49,8 @@ void ChartView::setCentered(bool centered) {
 }
 
 QSize ChartView::scaledSize() const {
-    return {static_cast<int>(std::lround(m_bitmap.width() * static_cast<double>(m_scale))),
-            static_cast<int>(std::lround(m_bitmap.height() * static_cast<double>(m_scale)))};
+    return {static_cast<int>(std::lround(m_bitmapSize.width() * static_cast<double>(m_scale))),
+            static_cast<int>(std::lround(m_bitmapSize.height() * static_cast<double>(m_scale)))};
 }
 
 void ChartView::updateScrollBars() {
@@ -86,6 +86,10 @@ QPoint ChartView::imageOrigin() const {
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
+    if (m_grey) {
+        QPainter(viewport()).fillRect(QRect(imageOrigin(), scaledSize()), QColor(kChartGrey));
+        return;
+    }
     if (m_bitmap.isNull()) {
         return;
     }
@@ -146,7 +150,13 @@ FitView::FitView(QWidget* parent) : QWidget(parent) {
 void FitView::setBitmap(const QImage& bitmap) {
     m_bitmap = bitmap;
     m_stretched = {};
+    m_grey = false;
     update();
+}
+
+void FitView::setGrey() {
+    setBitmap({});
+    m_grey = true;
 }
 
 const QImage& FitView::stretched() {
@@ -157,6 +167,10 @@ const QImage& FitView::stretched() {
 }
 
 void FitView::paintEvent(QPaintEvent*) {
+    if (m_grey) {
+        QPainter(this).fillRect(rect(), QColor(kChartGrey));
+        return;
+    }
     if (m_bitmap.isNull()) {
         return;
     }

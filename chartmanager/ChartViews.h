@@ -10,6 +10,9 @@
 
 namespace vtl::chartmanager {
 
+// The grey a view shows while it has no chart pixels.
+inline constexpr QRgb kChartGrey = 0xFFAAAAAA;
+
 class ChartView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -17,9 +20,15 @@ public:
 
     explicit ChartView(QWidget* parent = nullptr);
 
+    // Null while the view is grey.
     const QImage& bitmap() const { return m_bitmap; }
+    // The size of the bitmap, grey or not.
+    QSize bitmapSize() const { return m_bitmapSize; }
+    bool isGrey() const { return m_grey; }
     void setBitmap(const QImage& bitmap);
-    // Grey (170, 170, 170, alpha 0) over the current bitmap, which keeps its size.
+    // Grey (170, 170, 170) over the current bitmap, which keeps its size. The
+    // pixels are let go: a uniform grey needs no memory, and the next chart is
+    // decoded without the last one still held.
     void fillGrey();
     float scale() const { return m_scale; }
     void setScale(float scale);
@@ -53,6 +62,8 @@ private:
     QSize scaledSize() const;
 
     QImage m_bitmap;
+    QSize m_bitmapSize;
+    bool m_grey = false;
     float m_scale = 1.0F;
     bool m_centered = true;
 };
@@ -64,6 +75,9 @@ public:
     const QImage& bitmap() const { return m_bitmap; }
     // Shares the pixels of the given picture (no copy is made).
     void setBitmap(const QImage& bitmap);
+    // Stretches the actual-size view's grey instead of a picture.
+    void setGrey();
+    bool isGrey() const { return m_grey; }
     // The picture stretched over the view's whole area with the Lanczos filter;
     // made again when the size changes.
     const QImage& stretched();
@@ -74,6 +88,7 @@ protected:
 private:
     QImage m_bitmap;
     QImage m_stretched;
+    bool m_grey = false;
 };
 
 } // namespace vtl::chartmanager

@@ -225,9 +225,14 @@ void TfrmMain_ChartManager::lstJPGFilesClick() {
     bool failed = false;
     m_pnlSkyplot->hide();
     m_imgChart->show();
-    // The fit view lets go of its pixels so that the grey fill needs no copy.
-    m_imgChartZoomToFit->setBitmap({});
+    // Both views let go of the chart's pixels before the next one is decoded;
+    // the fit view, which may stay on top, shows the same grey.
     m_imgChart->fillGrey();
+    if (m_imgChart->isGrey()) {
+        m_imgChartZoomToFit->setGrey();
+    } else {
+        m_imgChartZoomToFit->setBitmap({});
+    }
     m_imgChart->setCentered(m_zoomTools->cbCenterImage->isChecked());
     m_zoom.reset();
     m_imgChart->setScale(m_zoom.scale());
@@ -248,9 +253,9 @@ void TfrmMain_ChartManager::lstJPGFilesClick() {
     hideLoading();
     m_statusPanels[1]->setText(path);
     // The calibration and custom zoom loaders come here.
-    const QImage& bitmap = m_imgChart->bitmap();
+    const QSize size = m_imgChart->bitmapSize();
     setChartLabels(kChartNameHeading + QFileInfo(path).fileName(),
-                   chartSizeText(bitmap.width(), bitmap.height(), GetChartFileSize(path)));
+                   chartSizeText(size.width(), size.height(), GetChartFileSize(path)));
     if (failed) {
         platform::reportUncaughtError(error);
     }
@@ -293,7 +298,11 @@ void TfrmMain_ChartManager::cbZoomToFitClick() {
         m_zoomTools->btnZoomIn->setEnabled(false);
         m_zoomTools->btnZoomOut->setEnabled(false);
         m_imgChart->hide();
-        m_imgChartZoomToFit->setBitmap(m_imgChart->bitmap());
+        if (m_imgChart->isGrey()) {
+            m_imgChartZoomToFit->setGrey();
+        } else {
+            m_imgChartZoomToFit->setBitmap(m_imgChart->bitmap());
+        }
         m_imgChartZoomToFit->show();
     } else {
         btnZoomResetClick();

@@ -18,6 +18,7 @@ namespace {
 using chartmanager::ChartFileList;
 using chartmanager::ChartView;
 using chartmanager::FitView;
+using chartmanager::kChartGrey;
 using platform::MessageResult;
 using platform::ScopedMessageBoxAnswerer;
 
@@ -157,8 +158,12 @@ TEST_F(ViewerTest, ChartThatCannotBeDecodedIsReportedAndTheProgramGoesOn) {
         EXPECT_TRUE(label("lbChartName").endsWith(QString::fromLatin1(c.name))) << c.name;
         EXPECT_TRUE(label("lbImgSizeZoom").contains(QString::fromLatin1(c.sizeEnding)))
             << c.name << " " << label("lbImgSizeZoom").toStdString();
-        EXPECT_EQ(view()->bitmap().size(), QSize(50, 40)) << c.name;
-        EXPECT_EQ(view()->bitmap().pixel(10, 10), QColor(170, 170, 170, 0).rgba()) << c.name;
+        EXPECT_EQ(view()->bitmapSize(), QSize(50, 40)) << c.name;
+        EXPECT_TRUE(view()->isGrey()) << c.name;
+        EXPECT_EQ(
+            view()->viewport()->grab().toImage().pixel(view()->imageOrigin() + QPoint(10, 10)),
+            kChartGrey)
+            << c.name;
         EXPECT_TRUE(enabled("btnZoomIn")) << c.name;
         EXPECT_TRUE(enabled("btnZoomOut")) << c.name;
         EXPECT_FALSE(child("pnlLoading")->isVisible()) << c.name;
@@ -178,6 +183,10 @@ TEST_F(ViewerTest, ChartThatCannotBeDecodedInTheFitViewKeepsTheButtonsDisabled) 
         [](const platform::MessageBoxRequest&) { return MessageResult::Ok; });
     chooseChart("Damaged.jpg");
     EXPECT_EQ(answerer.requests().size(), 1U);
+    // The fit view stays on top and shows the grey, not the chart before.
+    EXPECT_TRUE(fitView()->isVisible());
+    EXPECT_TRUE(fitView()->isGrey());
+    EXPECT_EQ(fitView()->grab().toImage().pixel(5, 5), kChartGrey);
     for (const char* name : {"btnZoomReset", "btnZoomIn", "btnZoomOut"}) {
         EXPECT_FALSE(enabled(name)) << name;
     }
