@@ -2,22 +2,29 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyle>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vtl::chartmanager {
 
 namespace {
+// The panel floats over a chart, so it draws its own light face and frame
+// rather than taking the chart area's colours.
+const QColor kFace(244, 245, 248);
+const QColor kFrame(56, 75, 139);
+
 QToolButton* zoomButton(QWidget* parent, const char* name, const QString& accessible,
-                        QStyle::StandardPixmap picture) {
+                        const char* picture) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAccessibleName(accessible);
     button->setToolTip(accessible);
-    button->setIcon(parent->style()->standardIcon(picture));
+    button->setIcon(QIcon(QStringLiteral(":/art/") + QString::fromLatin1(picture)));
+    button->setIconSize(QSize(24, 24));
     button->setFixedSize(32, 32);
     button->setEnabled(false);
     return button;
@@ -26,13 +33,13 @@ QToolButton* zoomButton(QWidget* parent, const char* name, const QString& access
 
 ZoomToolsPanel::ZoomToolsPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pnlZoomTools"));
-    setAutoFillBackground(true);
     setGeometry(5, 5, kWidth, kHeight);
 
     m_caption = new QLabel(QStringLiteral(" Zoom Controls"), this);
     m_caption->setObjectName(QStringLiteral("pnlZoomToolsCaption"));
-    m_caption->setAutoFillBackground(true);
-    m_caption->setBackgroundRole(QPalette::Mid);
+    QPalette captionColours = m_caption->palette();
+    captionColours.setColor(QPalette::WindowText, Qt::white);
+    m_caption->setPalette(captionColours);
     m_caption->setCursor(Qt::SizeAllCursor);
     m_caption->installEventFilter(this);
     m_collapse = new QToolButton(m_caption);
@@ -45,9 +52,9 @@ ZoomToolsPanel::ZoomToolsPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(6, 6, 6, 6);
     btnZoomReset =
-        zoomButton(m_body, "btnZoomReset", QStringLiteral("Zoom Reset"), QStyle::SP_BrowserReload);
-    btnZoomIn = zoomButton(m_body, "btnZoomIn", QStringLiteral("Zoom In"), QStyle::SP_ArrowUp);
-    btnZoomOut = zoomButton(m_body, "btnZoomOut", QStringLiteral("Zoom Out"), QStyle::SP_ArrowDown);
+        zoomButton(m_body, "btnZoomReset", QStringLiteral("Zoom Reset"), "zoom_reset.png");
+    btnZoomIn = zoomButton(m_body, "btnZoomIn", QStringLiteral("Zoom In"), "zoom_in.png");
+    btnZoomOut = zoomButton(m_body, "btnZoomOut", QStringLiteral("Zoom Out"), "zoom_out.png");
     auto* row = new QHBoxLayout;
     row->addWidget(btnZoomReset);
     row->addWidget(btnZoomIn);
@@ -83,6 +90,14 @@ void ZoomToolsPanel::resizeEvent(QResizeEvent* event) {
     m_caption->setGeometry(0, 0, width(), kCaptionHeight);
     m_collapse->setGeometry(width() - kCaptionHeight, 0, kCaptionHeight, kCaptionHeight);
     m_body->setGeometry(0, kCaptionHeight, width(), height() - kCaptionHeight);
+}
+
+void ZoomToolsPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kFace);
+    painter.fillRect(0, 0, width(), kCaptionHeight, kFrame);
+    painter.setPen(kFrame);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 bool ZoomToolsPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "chartmanager/MainWindow.h"
 #include "platform/SafeApplication.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <QScreen>
 #include <clocale>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     QApplication::setFont(font);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app_icon.png")));
     vtl::chartmanager::TfrmMain_ChartManager window({});
     // Centred on the screen at first show.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -1060,6 +1060,57 @@ QImage mapMenu() {
     return image;
 }
 
+// ---------------------------------------------------------------- zoom buttons
+
+// A magnifier for the zoom buttons of the chart tool, 24 x 24, drawn on the
+// light face of a standard button: a navy rim, a pale lens and a sign inside.
+enum class ZoomSign { Plus, Minus, Reset };
+
+QImage zoomButton(ZoomSign sign) {
+    QImage image = canvas(24, 24);
+    QPainter p(&image);
+    prepare(p);
+    const QPointF lens(10, 10);
+    const qreal radius = 7.2;
+    // Handle first, so that the rim covers its inner end.
+    p.setPen(QPen(kOutline, 4.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(polar(lens, radius + 1, 135), polar(lens, radius + 8.6, 135));
+    p.setPen(QPen(kBodyOrange, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(polar(lens, radius + 2.2, 135), polar(lens, radius + 7.6, 135));
+
+    QRadialGradient glass(lens + QPointF(-2, -2), radius * 1.4);
+    glass.setColorAt(0, QColor(255, 255, 255));
+    glass.setColorAt(1, QColor(200, 220, 250));
+    p.setBrush(glass);
+    p.setPen(QPen(kNavy, 2.0));
+    p.drawEllipse(lens, radius, radius);
+
+    p.setPen(QPen(kNavy, 2.0, Qt::SolidLine, Qt::FlatCap));
+    const qreal arm = 3.6;
+    switch (sign) {
+    case ZoomSign::Plus:
+        p.drawLine(lens - QPointF(arm, 0), lens + QPointF(arm, 0));
+        p.drawLine(lens - QPointF(0, arm), lens + QPointF(0, arm));
+        break;
+    case ZoomSign::Minus:
+        p.drawLine(lens - QPointF(arm, 0), lens + QPointF(arm, 0));
+        break;
+    case ZoomSign::Reset: {
+        // A turning arrow: back to the chart's own size.
+        const QRectF ring(lens - QPointF(arm, arm), QSizeF(2 * arm, 2 * arm));
+        p.setPen(QPen(kNavy, 1.8, Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(ring, 100 * 16, 280 * 16);
+        const QPointF tip = polar(lens, arm, -10);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kNavy);
+        p.drawPolygon(QPolygonF({tip + QPointF(-2.6, -1.6), tip + QPointF(1.6, -2.8),
+                                 tip + QPointF(0.6, 1.4)}));
+        break;
+    }
+    }
+    return image;
+}
+
 // ---------------------------------------------------------------- output
 
 struct Picture {
@@ -1097,6 +1148,9 @@ std::vector<Picture> allPictures() {
         {"loading.png", loading},
         {"disconnected.png", disconnected},
         {"app_icon.png", appIcon},
+        {"zoom_in.png", [] { return zoomButton(ZoomSign::Plus); }},
+        {"zoom_out.png", [] { return zoomButton(ZoomSign::Minus); }},
+        {"zoom_reset.png", [] { return zoomButton(ZoomSign::Reset); }},
         {"airport.png", airport},
         {"waypnt.png", waypoint},
     };
