@@ -1,10 +1,27 @@
 #include "platform/AtomicFile.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace vtl::platform {
 
+bool isMarkedReadOnly(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return false;
+    }
+    // The mode bits, not access(): root may write anything, and a rename would
+    // replace the file without asking, yet a file nobody may write is meant to
+    // stay as it is.
+    return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (isMarkedReadOnly(path)) {
+        return false;
+    }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         return false;

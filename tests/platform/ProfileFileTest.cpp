@@ -309,6 +309,17 @@ TEST_F(ProfileFileTest, ReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(QFile::permissions(path()) & ~(QFile::ReadUser | QFile::WriteUser), permissions);
 }
 
+TEST_F(ProfileFileTest, ReadOnlyFileFailsEvenForRoot) {
+    const QByteArray before = "[A]\r\nx=1\r\n";
+    writeFile(before);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_FALSE(
+        writeProfileString(path(), QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2")));
+    EXPECT_FALSE(
+        writeProfileString(path(), QStringLiteral("A"), QStringLiteral("x"), std::nullopt));
+    EXPECT_EQ(fileBytes(), before);
+}
+
 TEST_F(ProfileFileTest, MissingFolderFails) {
     EXPECT_FALSE(writeProfileString(m_dir.filePath(QStringLiteral("no/such/dir.ini")),
                                     QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace vtl {
 namespace {
@@ -306,6 +308,28 @@ TEST_F(ChartCalibrationTest, AFailedSaveLeavesTheWholeFileAsItWas) {
 TEST_F(ChartCalibrationTest, AFailedSaveCreatesNoFile) {
     EXPECT_FALSE(writeChartCoordinates(path(), {.cLon = "1\n2"}));
     EXPECT_EQ(fileBytes(), std::nullopt);
+}
+
+// A file whose mode lets nobody write it stays as it is, whoever runs the
+// program: a rename would otherwise replace it, and root passes any access check.
+TEST_F(ChartCalibrationTest, AReadOnlyFileIsNotReplaced) {
+    const std::vector<std::pair<const char*, std::function<bool(const QString&)>>> writes = {
+        {"calibration save",
+         [](const QString& path) { return writeChartCoordinates(path, {.xMin = "-123.25"}); }},
+        {"custom zoom", [](const QString& path) { return setCustomZoom12(path); }},
+        {"removal", [](const QString& path) { return deleteChartCalibrationKey(path, "type"); }},
+    };
+    const QByteArray before = "[ChartMetaData]\r\ntype=TAC\r\nxmin=1\r\n";
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const auto& [name, write] : writes) {
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        writeFile(before);
+        ASSERT_TRUE(QFile::setPermissions(path(), readOnly));
+        EXPECT_FALSE(write(path())) << name;
+        EXPECT_EQ(fileBytes(), before) << name;
+        EXPECT_EQ(QFile::permissions(path()) & ~(QFile::ReadUser | QFile::WriteUser), readOnly)
+            << name;
+    }
 }
 
 TEST_F(ChartCalibrationTest, AFolderInTheFilesPlaceIsNotWritten) {
