@@ -15,7 +15,6 @@ namespace vtl::platform {
 
 namespace {
 
-const QString kUserAgent = QStringLiteral("[VtlSkyplot for X-Plane]");
 const QString kProfileName = QStringLiteral("Browser");
 
 } // namespace
@@ -24,8 +23,10 @@ const QString kProfileName = QStringLiteral("Browser");
 // turns reloads the page asks for into a request to the program.
 class WebBrowserPage : public QWebEnginePage {
 public:
-    WebBrowserPage(QWebEngineProfile* profile, std::function<void()> reloadRefused)
-        : QWebEnginePage(profile), reloadRefused_(std::move(reloadRefused)) {}
+    WebBrowserPage(QWebEngineProfile* profile, bool refuseReloads,
+                   std::function<void()> reloadRefused)
+        : QWebEnginePage(profile), refuseReloads_(refuseReloads),
+          reloadRefused_(std::move(reloadRefused)) {}
 
     // The next main-frame navigation is ours and passes even when it is a reload.
     void allowNextNavigation() { ownNavigation_ = true; }
@@ -46,7 +47,7 @@ protected:
             return true;
         }
         const bool own = std::exchange(ownNavigation_, false);
-        refusedPending_ = !own && isReload(url, type);
+        refusedPending_ = refuseReloads_ && !own && isReload(url, type);
         if (refusedPending_) {
             reloadRefused_();
         }
@@ -81,12 +82,14 @@ private:
         return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
     }
 
+    bool refuseReloads_;
     std::function<void()> reloadRefused_;
     bool ownNavigation_ = false;
     bool refusedPending_ = false;
 };
 
-WebBrowser::WebBrowser(QWidget* parentWidget) : host_(new QWidget(parentWidget)) {
+WebBrowser::WebBrowser(QWidget* parentWidget, BrowserIdentity identity)
+    : identity_(std::move(identity)), host_(new QWidget(parentWidget)) {
     // The engine starts with the first page: a program that never shows its map
     // stays small and starts fast.
     host_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -107,13 +110,13 @@ void WebBrowser::ensureEngine() {
         return;
     }
     profile_ = std::make_unique<QWebEngineProfile>(kProfileName);
-    profile_->setHttpUserAgent(kUserAgent);
+    profile_->setHttpUserAgent(identity_.userAgent);
     // Map tiles and charts are always fetched fresh, as the old control was told to.
     profile_->setHttpCacheType(QWebEngineProfile::NoCache);
 
     // Emitted later so that whoever answers with Refresh() or Navigate() does not
     // start a navigation from inside the engine's navigation check.
-    page_ = std::make_unique<WebBrowserPage>(profile_.get(), [this] {
+    page_ = std::make_unique<WebBrowserPage>(profile_.get(), identity_.reloadsAsRequests, [this] {
         QMetaObject::invokeMethod(this, &Browser::refreshRequest, Qt::QueuedConnection);
     });
     QWebEngineSettings* settings = page_->settings();
@@ -230,7 +233,11 @@ void WebBrowser::addRefreshKeys() {
          {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
         auto* shortcut = new QShortcut(keys, view_);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &Browser::refreshRequest);
+        if (identity_.reloadsAsRequests) {
+            connect(shortcut, &QShortcut::activated, this, &Browser::refreshRequest);
+        } else {
+            connect(shortcut, &QShortcut::activated, this, &WebBrowser::Refresh);
+        }
     }
 }
 

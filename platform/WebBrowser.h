@@ -18,12 +18,20 @@ namespace vtl::platform {
 
 class WebBrowserPage;
 
+// What sets one program's browser apart from the other's.
+struct BrowserIdentity {
+    QString userAgent = QStringLiteral("[VtlSkyplot for X-Plane]");
+    // Reloads that the page or the user asks for become refreshRequest, for the
+    // program to decide; otherwise they run at once.
+    bool reloadsAsRequests = true;
+};
+
 class WebBrowser : public Browser {
     Q_OBJECT
 public:
     // The view becomes a child of parentWidget. Each program keeps its own
     // profile (stored under the user's cache folder, named after the program).
-    explicit WebBrowser(QWidget* parentWidget = nullptr);
+    explicit WebBrowser(QWidget* parentWidget = nullptr, BrowserIdentity identity = {});
     ~WebBrowser() override;
 
     QWidget* widget() override;
@@ -44,6 +52,7 @@ private:
     void wireSignals();
     void addRefreshKeys();
 
+    BrowserIdentity identity_;
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<WebBrowserPage> page_;
     QPointer<QWidget> host_;

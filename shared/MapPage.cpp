@@ -49,4 +49,17 @@ QString GetAssetBaseUrl(const QString& appFolder) {
                       FileToUrl(bundledPath(appFolder, QStringLiteral("img/"))));
 }
 
+QString chartToolPageFolder(const QString& chartRoot) {
+    const QDir root(chartRoot);
+    const auto hasPage = [](const QDir& folder) {
+        return QFileInfo::exists(folder.filePath(QStringLiteral("mappage.ini"))) ||
+               QFileInfo::exists(folder.filePath(QStringLiteral("mappage/index.html")));
+    };
+    QDir above = root;
+    if (hasPage(root) || !above.cdUp() || !hasPage(above)) {
+        return root.path();
+    }
+    return above.path();
+}
+
 } // namespace vtl

@@ -16,4 +16,9 @@ QString GetMapPageUrl(const QString& appFolder);
 QString GetAssetBaseUrl();
 QString GetAssetBaseUrl(const QString& appFolder);
 
+// The folder whose page and deployment file the chart tool uses: its own chart
+// root when either is there, otherwise the folder above it, since the chart
+// library normally lies in the map program's folder.
+QString chartToolPageFolder(const QString& chartRoot);
+
 } // namespace vtl

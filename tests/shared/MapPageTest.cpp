@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -59,5 +61,40 @@ INSTANTIATE_TEST_SUITE_P(
         MapPageCase{"OtherSectionIgnored", "[Other]\r\nurl=http://x/\r\nassets=http://y/\r\n",
                     kDefault, kDefault}),
     [](const testing::TestParamInfo<MapPageCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+struct PageFolderCase {
+    const char* name;
+    std::vector<const char*> files; // made under the program folder "Norvane"
+    const char* expected;           // relative to it
+};
+
+// The chart tool normally lies in the map program's chart library and shows the
+// map program's page; a page or deployment file of its own comes first.
+TEST(ChartToolPageFolder, OwnFolderFirstThenTheOneAbove) {
+    const std::vector<PageFolderCase> cases = {
+        {"pageAbove", {"mappage/index.html"}, "Norvane"},
+        {"deploymentFileAbove", {"mappage.ini"}, "Norvane"},
+        {"ownPage", {"mappage/index.html", "charts/mappage/index.html"}, "Norvane/charts"},
+        {"ownDeploymentFile", {"mappage/index.html", "charts/mappage.ini"}, "Norvane/charts"},
+        {"noPageAnywhere", {}, "Norvane/charts"},
+    };
+    for (const PageFolderCase& c : cases) {
+        QTemporaryDir temp;
+        const QDir program(temp.filePath(QStringLiteral("Norvane")));
+        ASSERT_TRUE(QDir().mkpath(program.filePath(QStringLiteral("charts"))));
+        for (const char* file : c.files) {
+            const QString path = program.filePath(QString::fromLatin1(file));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile(path).open(QIODevice::WriteOnly);
+        }
+        EXPECT_EQ(vtl::chartToolPageFolder(program.filePath(QStringLiteral("charts/"))),
+                  temp.filePath(QString::fromLatin1(c.expected)))
+            << c.name;
+    }
+}
 
 } // namespace
