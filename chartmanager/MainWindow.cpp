@@ -1,21 +1,26 @@
 #include "chartmanager/MainWindow.h"
 
+#include "chartmanager/ChartCoordsPage.h"
 #include "chartmanager/ChartViews.h"
 #include "chartmanager/LoadingNotice.h"
+#include "chartmanager/MapTest.h"
 #include "chartmanager/NavigationBar.h"
 #include "chartmanager/Pages.h"
+#include "chartmanager/StatusBar.h"
+#include "chartmanager/ZoomSettingsPage.h"
 #include "chartmanager/ZoomToolsPanel.h"
 #include "chartmanager/globals.h"
 #include "platform/ImageDecoders.h"
 #include "platform/Paths.h"
 #include "platform/SafeApplication.h"
+#include "platform/WebBrowser.h"
 #include "shared/ChartOverlay.h"
+#include "shared/MapPage.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDate>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,7 +28,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -89,24 +93,42 @@ TfrmMain_ChartManager::TfrmMain_ChartManager(Options options, QWidget* parent) :
     m_seZoom->setRange(1, 20);
     m_seZoom->setValue(10);
     m_seZoom->hide();
-    m_pnlSkyplot = new QWidget(m_chartArea);
-    m_pnlSkyplot->setObjectName(QStringLiteral("pnlSkyplot"));
+    if (!options.createBrowser) {
+        options.createBrowser = [](QWidget* parent) {
+            return new platform::WebBrowser(parent, {QStringLiteral("[VantrelleChartManager]"),
+                                                     /*reloadsAsRequests=*/false});
+        };
+    }
+    m_pnlSkyplot = new MapView(options.createBrowser, m_chartArea);
     m_pnlSkyplot->hide();
     m_loading = new LoadingNotice(m_chartArea);
 
-    m_statBar = new QStatusBar(this);
-    m_statBar->setObjectName(QStringLiteral("statBar"));
-    m_statBar->setSizeGripEnabled(false);
-    const int widths[2] = {200, 100};
-    for (int i = 0; i < 2; ++i) {
-        m_statusPanels[i] = new QLabel(m_statBar);
-        m_statusPanels[i]->setObjectName(QStringLiteral("statBarPanel%1").arg(i));
-        m_statusPanels[i]->setMinimumWidth(widths[i]);
-        m_statBar->addWidget(m_statusPanels[i], i);
-    }
+    m_statBar = new ChartStatusBar(this);
     outer->addWidget(m_statBar);
 
-    // Wiring.
+    // FormCreate. The decimal separator is set by the entry point.
+    QString folder = options.appFolder;
+    if (folder.isEmpty()) {
+        folder = QFileInfo(platform::executablePath()).absolutePath();
+    }
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    AppFolder = folder;
+    m_mapTest = new MapTest(
+        *m_pnlSkyplot, *m_coordsPage->testGroup, *m_seZoom, *m_statBar,
+        platform::Registry(options.registryFile.isEmpty() ? platform::Registry::defaultStoreFile()
+                                                          : options.registryFile,
+                           m_pnlSkyplot->browser().cacheFolder()),
+        GetMapPageUrl(chartToolPageFolder(AppFolder)) + kChartToolPageQuery,
+        {[this] { return m_viewPage->lstJPGFiles->fileName(); }, [this] { showMapView(); }});
+    wireHandlers();
+    m_viewPage->cbCalibCharts->addItems(FillChartFolderList(AppFolder));
+    m_viewPage->cbCalibCharts->setCurrentIndex(-1);
+    CenterLoadingPanel();
+}
+
+void TfrmMain_ChartManager::wireHandlers() {
     connect(m_viewPage->cbCalibCharts, &QComboBox::activated, this,
             [this] { cbCalibChartsSelect(); });
     connect(m_viewPage->lstJPGFiles, &QListWidget::currentRowChanged, this,
@@ -129,26 +151,43 @@ TfrmMain_ChartManager::TfrmMain_ChartManager(Options options, QWidget* parent) :
     connect(m_imgChart, &ChartView::wheelDown, this, [this] { ZoomChartOut(); });
     connect(m_imgChart, &ChartView::keyDown, this, &TfrmMain_ChartManager::imgChartKeyDown);
 
-    // FormCreate. The decimal separator is set by the entry point.
-    QString folder = options.appFolder;
-    if (folder.isEmpty()) {
-        folder = QFileInfo(platform::executablePath()).absolutePath();
-    }
-    if (!folder.endsWith(QLatin1Char('/'))) {
-        folder += QLatin1Char('/');
-    }
-    AppFolder = folder;
-    m_viewPage->cbCalibCharts->addItems(FillChartFolderList(AppFolder));
-    m_viewPage->cbCalibCharts->setCurrentIndex(-1);
-    CenterLoadingPanel();
-    m_statusPanels[0]->setText(QStringLiteral("Vantrelle Chart Manager (c) %1")
-                                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy"))));
+    ChartCoordsPage* coords = m_coordsPage;
+    ZoomSettingsPage* zoom = m_zoomPage;
+    TestChartGroup* test = m_coordsPage->testGroup;
+    platform::Browser* browser = &m_pnlSkyplot->browser();
+    connect(coords->editor->btnSaveMetaData, &QPushButton::clicked, this,
+            [this] { btnSaveMetaDataClick(); });
+    connect(zoom->btnSaveCustomZoom, &QPushButton::clicked, this,
+            [this] { btnSaveCustomZoomClick(); });
+    connect(zoom->btnRemoveCustomZoom, &QPushButton::clicked, this,
+            [this] { btnRemoveCustomZoomClick(); });
+    connect(zoom->btnSaveCustomZoomBatch, &QPushButton::clicked, this,
+            [this] { btnSaveCustomZoomBatchClick(); });
+    connect(zoom->btnRemoveCustomZoomBatch, &QPushButton::clicked, this,
+            [this] { btnRemoveCustomZoomBatchClick(); });
+    connect(test->btnOpenSkyplot, &QPushButton::clicked, this, [this] { btnOpenSkyplotClick(); });
+    connect(test->btnTest, &QPushButton::clicked, this, [this] { btnTestClick(); });
+    connect(test->btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
+    connect(test->btnZoomInSkyplot, &QToolButton::clicked, this,
+            [this] { btnZoomInSkyplotClick(); });
+    connect(test->btnZoomOutSkyplot, &QToolButton::clicked, this,
+            [this] { btnZoomOutSkyplotClick(); });
+    connect(browser, &platform::Browser::downloadBegin, this,
+            [this] { brwSkyplotDownloadBegin(); });
+    connect(browser, &platform::Browser::progressChange, this,
+            &TfrmMain_ChartManager::brwSkyplotProgressChange);
+    connect(browser, &platform::Browser::downloadComplete, this,
+            [this] { brwSkyplotDownloadComplete(); });
 }
 
 TfrmMain_ChartManager::~TfrmMain_ChartManager() = default;
 
 QString TfrmMain_ChartManager::statusPanelText(int index) const {
-    return m_statusPanels[index]->text();
+    return m_statBar->panelText(index);
+}
+
+platform::Browser& TfrmMain_ChartManager::browser() {
+    return m_pnlSkyplot->browser();
 }
 
 bool TfrmMain_ChartManager::eventFilter(QObject* watched, QEvent* event) {
@@ -185,6 +224,14 @@ void TfrmMain_ChartManager::FormKeyDown(QKeyEvent* event) {
     // Esc resets the zoom, whichever view is shown.
     if (event->key() == Qt::Key_Escape) {
         btnZoomResetClick();
+    }
+    // The keypad keys zoom the map while it is shown; no memory trim follows.
+    if (m_mapTest->mapViewShown() && event->modifiers().testFlag(Qt::KeypadModifier)) {
+        if (event->key() == Qt::Key_Minus) {
+            MapZoomOut();
+        } else if (event->key() == Qt::Key_Plus) {
+            MapZoomIn();
+        }
     }
 }
 
@@ -251,14 +298,104 @@ void TfrmMain_ChartManager::lstJPGFilesClick() {
         error = decoded.error;
     }
     hideLoading();
-    m_statusPanels[1]->setText(path);
-    // The calibration and custom zoom loaders come here.
+    m_statBar->setPanelText(1, path);
+    LoadChartCoordinates();
+    LoadCustomZoom();
     const QSize size = m_imgChart->bitmapSize();
     setChartLabels(kChartNameHeading + QFileInfo(path).fileName(),
                    chartSizeText(size.width(), size.height(), GetChartFileSize(path)));
     if (failed) {
         platform::reportUncaughtError(error);
     }
+}
+
+void TfrmMain_ChartManager::LoadChartCoordinates() {
+    m_coordsPage->loadCoordinates(m_viewPage->lstJPGFiles->fileName());
+}
+
+void TfrmMain_ChartManager::btnSaveMetaDataClick() {
+    m_coordsPage->confirmAndSave(m_viewPage->lstJPGFiles->fileName());
+}
+
+void TfrmMain_ChartManager::SaveChartCoordinates() {
+    m_coordsPage->saveCoordinates(m_viewPage->lstJPGFiles->fileName());
+}
+
+void TfrmMain_ChartManager::LoadCustomZoom() {
+    m_zoomPage->loadCustomZoom(m_viewPage->lstJPGFiles->fileName());
+}
+
+void TfrmMain_ChartManager::btnSaveCustomZoomClick() {
+    m_zoomPage->saveCustomZoom(m_viewPage->lstJPGFiles->fileName());
+}
+
+void TfrmMain_ChartManager::btnRemoveCustomZoomClick() {
+    m_zoomPage->removeCustomZoom(m_viewPage->lstJPGFiles->fileName());
+}
+
+void TfrmMain_ChartManager::btnSaveCustomZoomBatchClick() {
+    m_zoomPage->saveCustomZoomBatch(*m_viewPage->lstJPGFiles);
+}
+
+void TfrmMain_ChartManager::btnRemoveCustomZoomBatchClick() {
+    m_zoomPage->removeCustomZoomBatch(*m_viewPage->lstJPGFiles);
+}
+
+int TfrmMain_ChartManager::CountCheckedFiles() const {
+    return m_viewPage->lstJPGFiles->checkedCount();
+}
+
+void TfrmMain_ChartManager::showMapView() {
+    m_imgChart->hide();
+    m_imgChartZoomToFit->hide();
+    m_pnlSkyplot->setGeometry(m_chartArea->rect());
+    m_pnlSkyplot->show();
+    m_pnlSkyplot->raise();
+    m_zoomTools->raise();
+}
+
+void TfrmMain_ChartManager::btnOpenSkyplotClick() {
+    m_mapTest->openSkyplot();
+}
+
+void TfrmMain_ChartManager::brwSkyplotDownloadBegin() {
+    m_mapTest->downloadBegin();
+}
+
+void TfrmMain_ChartManager::brwSkyplotProgressChange(int progress, int progressMax) {
+    m_mapTest->progressChange(progress, progressMax);
+}
+
+void TfrmMain_ChartManager::brwSkyplotDownloadComplete() {
+    m_mapTest->downloadComplete();
+}
+
+void TfrmMain_ChartManager::btnTestClick() {
+    m_mapTest->load();
+}
+
+void TfrmMain_ChartManager::btnClearClick() {
+    m_mapTest->clear();
+}
+
+void TfrmMain_ChartManager::btnZoomInSkyplotClick() {
+    m_mapTest->zoomInButton();
+}
+
+void TfrmMain_ChartManager::btnZoomOutSkyplotClick() {
+    m_mapTest->zoomOutButton();
+}
+
+void TfrmMain_ChartManager::seZoomChange() {
+    m_mapTest->sendZoom();
+}
+
+void TfrmMain_ChartManager::MapZoomIn() {
+    m_mapTest->mapZoomIn();
+}
+
+void TfrmMain_ChartManager::MapZoomOut() {
+    m_mapTest->mapZoomOut();
 }
 
 void TfrmMain_ChartManager::btnSelectAllClick() {

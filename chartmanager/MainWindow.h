@@ -11,18 +11,25 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QKeyEvent;
 class QLabel;
 class QSpinBox;
-class QStatusBar;
+
+namespace vtl::platform {
+class Browser;
+}
 
 namespace vtl::chartmanager {
 
 class ChartCoordsPage;
+class ChartStatusBar;
 class ChartView;
 class FitView;
 class LoadingNotice;
+class MapTest;
+class MapView;
 class NavigationBar;
 class ViewChartPage;
 class ZoomSettingsPage;
@@ -41,9 +48,14 @@ QString chartSizeText(int width, int height, std::int64_t bytes);
 class TfrmMain_ChartManager : public QWidget {
     Q_OBJECT
 public:
+    using BrowserFactory = std::function<platform::Browser*(QWidget* parent)>;
     struct Options {
         // The chart root; empty means the folder of the running executable.
         QString appFolder;
+        // The map view's browser; empty means the real one.
+        BrowserFactory createBrowser;
+        // The per-user registry store; empty means the default one.
+        QString registryFile;
     };
 
     explicit TfrmMain_ChartManager(Options options, QWidget* parent = nullptr);
@@ -65,6 +77,27 @@ public:
     void imgChartMouseUp(Qt::MouseButton button);
     void imgChartKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void pnlZoomToolsEndMoveSize() { KeepZoomToolsInView(); }
+    // Calibration editor.
+    void LoadChartCoordinates();
+    void btnSaveMetaDataClick();
+    void SaveChartCoordinates();
+    // Custom zoom.
+    void LoadCustomZoom();
+    void btnSaveCustomZoomClick();
+    void btnRemoveCustomZoomClick();
+    void btnSaveCustomZoomBatchClick();
+    void btnRemoveCustomZoomBatchClick();
+    int CountCheckedFiles() const;
+    // Overlay test on the map.
+    void btnOpenSkyplotClick();
+    void brwSkyplotDownloadBegin();
+    void brwSkyplotProgressChange(int progress, int progressMax);
+    void brwSkyplotDownloadComplete();
+    void btnTestClick();
+    void btnClearClick();
+    void btnZoomInSkyplotClick();
+    void btnZoomOutSkyplotClick();
+    void seZoomChange();
     // Every key press of the window, before the focused control sees it.
     void FormKeyDown(QKeyEvent* event);
     void CenterLoadingPanel();
@@ -73,6 +106,7 @@ public:
     float chartScale() const { return m_zoom.scale(); }
     bool panning() const { return FPanning; }
     QString statusPanelText(int index) const;
+    platform::Browser& browser();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +115,10 @@ protected:
 private:
     void ZoomChartIn();
     void ZoomChartOut();
+    void MapZoomIn();
+    void MapZoomOut();
+    void showMapView();
+    void wireHandlers();
     void setChartLabels(const QString& name, const QString& size);
     void showLoading();
     void hideLoading();
@@ -94,10 +132,10 @@ private:
     FitView* m_imgChartZoomToFit = nullptr;
     ZoomToolsPanel* m_zoomTools = nullptr;
     QSpinBox* m_seZoom = nullptr;
-    QWidget* m_pnlSkyplot = nullptr;
+    MapView* m_pnlSkyplot = nullptr;
+    MapTest* m_mapTest = nullptr;
     LoadingNotice* m_loading = nullptr;
-    QStatusBar* m_statBar = nullptr;
-    QLabel* m_statusPanels[2] = {nullptr, nullptr};
+    ChartStatusBar* m_statBar = nullptr;
 
     ChartZoom m_zoom;
     const QEvent* m_previewedKey = nullptr; // the key press FormKeyDown saw last

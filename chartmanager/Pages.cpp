@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileIconProvider>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,6 +49,27 @@ void ChartFileList::setAllChecked(bool checked) {
     }
 }
 
+int ChartFileList::checkedCount() const {
+    int checked = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->checkState() == Qt::Checked) {
+            ++checked;
+        }
+    }
+    return checked;
+}
+
+QStringList ChartFileList::checkedFileNames() const {
+    QStringList names;
+    const QDir dir(m_folder);
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->checkState() == Qt::Checked) {
+            names.append(dir.filePath(item(i)->text()));
+        }
+    }
+    return names;
+}
+
 ViewChartPage::ViewChartPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("nbpViewChart"));
     auto* layout = new QVBoxLayout(this);
@@ -88,35 +108,6 @@ QLabel* makeChartLabel(QWidget* parent, const char* name, const QString& text) {
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
-}
-
-namespace {
-QGroupBox* labelGroup(QWidget* page, const QString& title, QLabel* first, QLabel* second) {
-    auto* group = new QGroupBox(title, page);
-    auto* layout = new QVBoxLayout(group);
-    layout->addWidget(first);
-    layout->addWidget(second);
-    return group;
-}
-} // namespace
-
-ChartCoordsPage::ChartCoordsPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("nbpChartCoords"));
-    auto* layout = new QVBoxLayout(this);
-    lbChartName = makeChartLabel(this, "lbChartName", kChartNameHeading);
-    lbImgSize = makeChartLabel(this, "lbImgSize", kImgSizeHeading);
-    layout->addWidget(labelGroup(this, QStringLiteral("Chart Details:"), lbChartName, lbImgSize));
-    layout->addStretch(1);
-}
-
-ZoomSettingsPage::ZoomSettingsPage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("nbpZoomSettings"));
-    auto* layout = new QVBoxLayout(this);
-    lbChartNameZoom = makeChartLabel(this, "lbChartNameZoom", kChartNameHeading);
-    lbImgSizeZoom = makeChartLabel(this, "lbImgSizeZoom", kImgSizeHeading);
-    layout->addWidget(
-        labelGroup(this, QStringLiteral("Single File"), lbChartNameZoom, lbImgSizeZoom));
-    layout->addStretch(1);
 }
 
 } // namespace vtl::chartmanager

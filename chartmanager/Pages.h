@@ -1,11 +1,11 @@
 #pragma once
 
-// The three pages of the navigation bar. The viewer's page holds the chart
-// folder combo and the chart list; the other two hold, for now, the chart name
-// and size labels that choosing a chart fills.
+// The viewer's page of the navigation bar: the chart folder combo and the chart
+// list. Also the chart labels that the other two pages share.
 
 #include <QListWidget>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -27,6 +27,9 @@ public:
     // The folder and the file name of the selected row; empty when none.
     QString fileName() const;
     void setAllChecked(bool checked);
+    int checkedCount() const;
+    // The folder and file name of every checked row, from the first row on.
+    QStringList checkedFileNames() const;
 
 private:
     QString m_folder;
@@ -49,21 +52,5 @@ inline const QString kChartNameHeading =
     QStringLiteral("<FONT color=\"#0000FF\">File Name:</FONT><br><br>");
 inline const QString kImgSizeHeading =
     QStringLiteral("<FONT color=\"#0000FF\">File Size:</FONT><br><br>");
-
-class ChartCoordsPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit ChartCoordsPage(QWidget* parent = nullptr);
-    QLabel* lbChartName = nullptr;
-    QLabel* lbImgSize = nullptr;
-};
-
-class ZoomSettingsPage : public QWidget {
-    Q_OBJECT
-public:
-    explicit ZoomSettingsPage(QWidget* parent = nullptr);
-    QLabel* lbChartNameZoom = nullptr;
-    QLabel* lbImgSizeZoom = nullptr;
-};
 
 } // namespace vtl::chartmanager

@@ -4,8 +4,11 @@
 // through libjpeg and message boxes answered by the test.
 
 #include "chartmanager/MainWindow.h"
+#include "chartmanager/Pages.h"
 #include "platform/MessageBox.h"
+#include "support/FakeBrowser.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,9 +81,26 @@ protected:
     chartmanager::TfrmMain_ChartManager& open() {
         chartmanager::TfrmMain_ChartManager::Options options;
         options.appFolder = root.path();
+        options.createBrowser = [](QWidget* parent) { return new FakeBrowser(parent); };
+        options.registryFile = settings.filePath(QStringLiteral("registry.json"));
         window = std::make_unique<chartmanager::TfrmMain_ChartManager>(options);
         window->show();
         return *window;
+    }
+    FakeBrowser& browser() const { return static_cast<FakeBrowser&>(window->browser()); }
+
+    void chooseFolder(const QString& name) const {
+        auto* combo = child<QComboBox>("cbCalibCharts");
+        combo->setCurrentIndex(combo->findText(name));
+        window->cbCalibChartsSelect();
+    }
+    chartmanager::ChartFileList* list() const {
+        return child<chartmanager::ChartFileList>("lstJPGFiles");
+    }
+    void chooseChart(const QString& name) const {
+        const auto rows = list()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << name.toStdString();
+        list()->setCurrentItem(rows.front());
     }
 
     template <typename T = QWidget> T* child(const char* name) const {
@@ -88,6 +108,7 @@ protected:
     }
 
     QTemporaryDir root;
+    QTemporaryDir settings; // the registry store, outside the chart root
     std::unique_ptr<platform::ScopedMessageBoxAnswerer> unexpectedBoxes;
     std::unique_ptr<chartmanager::TfrmMain_ChartManager> window;
 };

@@ -33,23 +33,12 @@ protected:
         chooseFolder("Alaska");
     }
 
-    void chooseFolder(const QString& name) {
-        auto* combo = child<QComboBox>("cbCalibCharts");
-        combo->setCurrentIndex(combo->findText(name));
-        window->cbCalibChartsSelect();
-    }
-    ChartFileList* list() const { return child<ChartFileList>("lstJPGFiles"); }
     ChartView* view() const { return child<ChartView>("imgChart"); }
     FitView* fitView() const { return child<FitView>("imgChartZoomToFit"); }
     QCheckBox* box(const char* name) const { return child<QCheckBox>(name); }
     bool enabled(const char* name) const { return child(name)->isEnabled(); }
     QString label(const char* name) const { return child<QLabel>(name)->text(); }
 
-    void chooseChart(const QString& name) {
-        const auto rows = list()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1) << name.toStdString();
-        list()->setCurrentItem(rows.front());
-    }
     void clickZoomToFit() { box("cbZoomToFit")->click(); }
 };
 
