@@ -1,6 +1,7 @@
 // A large chart in the chart tool: time from the click in the chart list to the
 // chart shown, against djpeg decoding the same file; time to switch to the fit
-// view; peak resident memory against the size of the decoded bitmap.
+// view; peak resident memory against the size of the decoded bitmap; back in
+// the actual-size view at scale 1.5, the first paint and a drag of small steps.
 //
 //   QT_QPA_PLATFORM=offscreen chart_view_bench [width height] ...
 // With no sizes it runs 8000 x 8000 and 16000 x 12000.
@@ -10,6 +11,7 @@
 #include "chartmanager/Pages.h"
 #include "platform/ImageDecoders.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,6 +139,25 @@ void run(int width, int height) {
     { const auto decoded = vtl::platform::decodeJpegFile(path); }
     const double decoderAlone = static_cast<double>(decoding.nsecsElapsed()) / 1e6;
 
+    // Back to the actual-size view, five zoom steps in (1.5), then a drag as
+    // the mouse gives it: a small scroll and a repaint per move.
+    window.findChild<QCheckBox*>(QStringLiteral("cbZoomToFit"))->click();
+    auto* zoomIn = window.findChild<QAbstractButton*>(QStringLiteral("btnZoomIn"));
+    for (int i = 0; i < 5; ++i) {
+        zoomIn->click();
+    }
+    view->scrollBy(view->bitmap().width() / 2, view->bitmap().height() / 2);
+    timer.restart();
+    view->viewport()->repaint();
+    const double firstScaled = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    constexpr int kPanSteps = 50;
+    timer.restart();
+    for (int i = 0; i < kPanSteps; ++i) {
+        view->scrollBy(10, 10);
+        view->viewport()->repaint();
+    }
+    const double perPanStep = static_cast<double>(timer.nsecsElapsed()) / 1e6 / kPanSteps;
+
     const double bitmapMiB = static_cast<double>(view->bitmap().sizeInBytes()) / 1048576.0;
     const double peakMiB = static_cast<double>(peakKiB) / 1024.0;
     const double baseMiB = static_cast<double>(baseKiB) / 1024.0;
@@ -151,6 +172,10 @@ void run(int width, int height) {
     }
     std::printf("  the decoder alone     %8.1f ms\n", decoderAlone);
     std::printf("  switch to fit view    %8.1f ms\n", toFit);
+    std::printf("  scale %.2f, first paint %8.1f ms (view %d x %d)\n",
+                static_cast<double>(view->scale()), firstScaled, view->viewport()->width(),
+                view->viewport()->height());
+    std::printf("  pan at that scale     %8.1f ms per step of 10 px\n", perPanStep);
     std::printf("  peak resident         %8.1f MiB (before the click %.1f MiB)\n", peakMiB,
                 baseMiB);
     std::printf("  peak / bitmap         %8.2f (target <= 1.3); above the start %.2f\n",

@@ -4,10 +4,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <cmath>
 
 namespace vtl::chartmanager {
 
@@ -27,6 +27,7 @@ void ChartView::setBitmap(const QImage& bitmap) {
     m_bitmap = bitmap;
     m_bitmapSize = bitmap.size();
     m_grey = false;
+    m_tiles.clear();
     updateScrollBars();
     viewport()->update();
 }
@@ -34,10 +35,14 @@ void ChartView::setBitmap(const QImage& bitmap) {
 void ChartView::fillGrey() {
     m_bitmap = {};
     m_grey = !m_bitmapSize.isEmpty();
+    m_tiles.clear();
     viewport()->update();
 }
 
 void ChartView::setScale(float scale) {
+    if (scale != m_scale) {
+        m_tiles.clear();
+    }
     m_scale = scale;
     updateScrollBars();
     viewport()->update();
@@ -49,8 +54,7 @@ void ChartView::setCentered(bool centered) {
 }
 
 QSize ChartView::scaledSize() const {
-    return {static_cast<int>(std::lround(m_bitmapSize.width() * static_cast<double>(m_scale))),
-            static_cast<int>(std::lround(m_bitmapSize.height() * static_cast<double>(m_scale)))};
+    return scaledPictureSize(m_bitmapSize, m_scale);
 }
 
 void ChartView::updateScrollBars() {
@@ -85,7 +89,7 @@ QPoint ChartView::imageOrigin() const {
     return {x, y};
 }
 
-void ChartView::paintEvent(QPaintEvent*) {
+void ChartView::paintEvent(QPaintEvent* event) {
     if (m_grey) {
         QPainter(viewport()).fillRect(QRect(imageOrigin(), scaledSize()), QColor(kChartGrey));
         return;
@@ -99,15 +103,15 @@ void ChartView::paintEvent(QPaintEvent*) {
         painter.drawImage(placed.topLeft(), m_bitmap);
         return;
     }
-    // Only the part on screen is resampled.
-    const QRect shown = placed.intersected(viewport()->rect());
+    // Only the part to be painted is resampled, as tiles kept for the next
+    // paint: a pan makes just the tiles that come into view.
+    const QRect shown = placed.intersected(event->rect());
     if (shown.isEmpty()) {
         return;
     }
-    const double scale = m_scale;
-    const QRectF from((shown.x() - placed.x()) / scale, (shown.y() - placed.y()) / scale,
-                      shown.width() / scale, shown.height() / scale);
-    painter.drawImage(shown.topLeft(), lanczosResample(m_bitmap, from, shown.size()));
+    for (const auto& tile : m_tiles.tiles(m_bitmap, m_scale, shown.translated(-placed.topLeft()))) {
+        painter.drawImage(placed.topLeft() + tile.at, tile.image);
+    }
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {

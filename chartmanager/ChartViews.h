@@ -4,6 +4,8 @@
 // scale with scroll bars; imgChartZoomToFit stretches it over its whole area,
 // sharing the pixels of the chart rather than holding a copy of its own.
 
+#include "chartmanager/ScaledTileCache.h"
+
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QWidget>
@@ -66,6 +68,8 @@ private:
     bool m_grey = false;
     float m_scale = 1.0F;
     bool m_centered = true;
+    // The bitmap at a scale other than one, for the part on screen.
+    ScaledTileCache m_tiles;
 };
 
 class FitView : public QWidget {
