@@ -109,7 +109,9 @@ void run(int width, int height) {
     const double djpeg = djpegMilliseconds(path);
 
     using namespace vtl::chartmanager;
-    TfrmMain_ChartManager window({root.path()});
+    TfrmMain_ChartManager::Options options;
+    options.appFolder = root.path();
+    TfrmMain_ChartManager window(options);
     window.show();
     QCoreApplication::processEvents();
     auto* combo = window.findChild<QComboBox*>(QStringLiteral("cbCalibCharts"));
