@@ -7,16 +7,9 @@ string(REPLACE "|" ";" page_files "${PAGE_FILES}")
 set(vendor_files
     "leaflet/dist/leaflet.js=leaflet/leaflet.js"
     "leaflet/dist/leaflet.css=leaflet/leaflet.css"
-    "topojson-client/dist/topojson-client.min.js=vendor/topojson-client.min.js"
     "protomaps-leaflet/dist/protomaps-leaflet.js=vendor/protomaps-leaflet.js"
     "pmtiles/dist/pmtiles.js=vendor/pmtiles.js")
-# The built-in world map (Natural Earth through world-atlas), wrapped as scripts
-# so that a page opened from a file can load it: name=global variable.
-set(world_files
-    "world-atlas/land-10m.json=vtlWorldLand"
-    "world-atlas/countries-50m.json=vtlWorldCountries")
-
-foreach(entry IN LISTS vendor_files world_files)
+foreach(entry IN LISTS vendor_files)
     string(REPLACE "=" ";" parts "${entry}")
     list(GET parts 0 source)
     if(NOT EXISTS "${NODE_MODULES}/${source}")
@@ -26,7 +19,7 @@ foreach(entry IN LISTS vendor_files world_files)
     endif()
 endforeach()
 
-file(MAKE_DIRECTORY "${DESTINATION}/leaflet/images" "${DESTINATION}/vendor" "${DESTINATION}/world")
+file(MAKE_DIRECTORY "${DESTINATION}/leaflet/images" "${DESTINATION}/vendor")
 foreach(source IN LISTS page_files)
     get_filename_component(name "${source}" NAME)
     file(COPY_FILE "${source}" "${DESTINATION}/${name}" ONLY_IF_DIFFERENT)
@@ -41,15 +34,4 @@ file(GLOB images "${NODE_MODULES}/leaflet/dist/images/*.png")
 foreach(source IN LISTS images)
     get_filename_component(name "${source}" NAME)
     file(COPY_FILE "${source}" "${DESTINATION}/leaflet/images/${name}" ONLY_IF_DIFFERENT)
-endforeach()
-foreach(entry IN LISTS world_files)
-    string(REPLACE "=" ";" parts "${entry}")
-    list(GET parts 0 source)
-    list(GET parts 1 variable)
-    get_filename_component(name "${source}" NAME_WE)
-    set(target "${DESTINATION}/world/${name}.js")
-    if(NOT EXISTS "${target}" OR "${NODE_MODULES}/${source}" IS_NEWER_THAN "${target}")
-        file(READ "${NODE_MODULES}/${source}" json)
-        file(WRITE "${target}" "window.${variable} = ${json};\n")
-    endif()
 endforeach()

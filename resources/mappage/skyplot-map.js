@@ -111,12 +111,93 @@
     var tileLayers = {};
     var activeTileNames = [];
     var currentMapType = null;
+    var options = global.vtlPageOptions || { pmtiles: null, tiles: null };
+
+    // A tile server named in the page's address replaces every online source.
+    if (options.tiles) {
+        TILE_SOURCES.custom = {
+            url: options.tiles,
+            options: { maxNativeZoom: 19, attribution: "Map tiles: local server" }
+        };
+        Object.keys(MAP_TYPES).forEach(function (type) {
+            MAP_TYPES[type] = ["custom"];
+        });
+    }
+
+    // An offline map named in the page's address is the road and terrain base.
+    var offlineLayer =
+        options.pmtiles && typeof global.vtlMakeOfflineLayer === "function"
+            ? global.vtlMakeOfflineLayer(options.pmtiles)
+            : null;
+    if (offlineLayer) {
+        MAP_TYPES.roadmap = ["offline"];
+        MAP_TYPES.terrain = ["offline"];
+    }
+
+    // --- tiles that cannot be loaded --------------------------------------------
+
+    // Per layer, whether its latest tile failed. The hint shows while one of the
+    // shown layers fails, and goes once its tiles load again. A source's credit
+    // is shown only once one of its tiles was drawn.
+    var tileFailing = {};
+    var creditShown = {};
+    var tileHint = document.getElementById("tile-hint");
+
+    function updateTileHint() {
+        var failing = activeTileNames.some(function (name) {
+            return tileFailing[name];
+        });
+        if (tileHint) {
+            tileHint.hidden = !failing;
+        }
+    }
+
+    function showCredit(name, shown) {
+        var layer = tileLayers[name];
+        var text = layer && layer.vtlCredit;
+        if (!text || !!creditShown[name] === shown) {
+            return;
+        }
+        creditShown[name] = shown;
+        if (shown) {
+            leafletMap.attributionControl.addAttribution(text);
+        } else {
+            leafletMap.attributionControl.removeAttribution(text);
+        }
+    }
+
+    function watchTiles(name, layer) {
+        layer.on("tileload", function () {
+            tileFailing[name] = false;
+            if (activeTileNames.indexOf(name) >= 0) {
+                showCredit(name, true);
+            }
+            updateTileHint();
+        });
+        layer.on("tileerror", function () {
+            tileFailing[name] = true;
+            updateTileHint();
+        });
+    }
 
     function tileLayer(name) {
         if (!tileLayers[name]) {
-            var source = TILE_SOURCES[name];
-            var options = L.extend({ maxZoom: MAX_ZOOM }, source.options);
-            tileLayers[name] = L.tileLayer(source.url, options);
+            var layer;
+            if (name === "offline") {
+                layer = offlineLayer;
+                layer.vtlCredit = layer.options && layer.options.attribution;
+            } else {
+                var source = TILE_SOURCES[name];
+                var layerOptions = L.extend({ maxZoom: MAX_ZOOM }, source.options);
+                delete layerOptions.attribution;
+                layer = L.tileLayer(source.url, layerOptions);
+                layer.vtlCredit = source.options.attribution;
+            }
+            if (layer.options) {
+                layer.options.attribution = null; // credited by showCredit
+            }
+            watchTiles(name, layer);
+            tileLayers[name] = layer;
         }
         return tileLayers[name];
     }
@@ -127,13 +208,16 @@
             return;
         }
         activeTileNames.forEach(function (name) {
+            showCredit(name, false);
             leafletMap.removeLayer(tileLayers[name]);
         });
         activeTileNames = MAP_TYPES[key].slice();
         activeTileNames.forEach(function (name) {
+            tileFailing[name] = false;
             tileLayer(name).addTo(leafletMap);
         });
         currentMapType = key;
+        updateTileHint();
     }
 
     // --- the google.maps names ----------------------------------------------------
@@ -411,6 +495,8 @@
             zoom: leafletMap.getZoom(),
             mapType: currentMapType,
             tileLayers: activeTileNames.slice(),
+            tilesFailing: tileHint ? !tileHint.hidden : false,
+            credits: leafletMap.attributionControl ? leafletMap.attributionControl.getContainer().textContent : "",
             plane: plane
                 ? {
                       icon: plane.icon,

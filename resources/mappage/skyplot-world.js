@@ -1,61 +1,179 @@
 // The built-in world map: land, coastlines and country borders from Natural
 // Earth (public domain), drawn beneath every map type so that without tiles the
 // map still shows where the aircraft is and that it moves.
+//
+// The shapes are prepared at build time (make-world.mjs), kept as flat arrays of
+// Web Mercator coordinates and drawn into 256-pixel canvas tiles, so a pan only draws the tiles that come into view and
+// no map object exists per point. The coarser data set is drawn at once; the
+// finer one is read after the page is ready and takes over from zoom 5.
 (function (global) {
     "use strict";
 
     var leafletMap = global.map && global.map.leaflet;
-    var topojson = global.topojson;
-    if (!leafletMap || !topojson || !global.vtlWorldLand) {
+    var shapes = global.vtlWorldShapes;
+    if (!leafletMap || !shapes) {
         return;
     }
 
     var ATTRIBUTION = 'Built-in map: <a href="https://www.naturalearthdata.com">Natural Earth</a>';
-    var WATER = "#a9cbe6";
     var LAND = "#eeeadf";
     var COAST = "#7d9fbd";
     var BORDER = "#a78f9e";
+    var FINE_FROM_ZOOM = 5;
+    var FINE_DATA = "world/land-10m.js";
 
-    // Below the tiles (their pane is at 200) and the overlays.
-    var pane = leafletMap.createPane("vtlWorld");
-    pane.style.zIndex = 150;
-    pane.style.pointerEvents = "none";
-    leafletMap.getContainer().style.background = WATER;
+    // --- shapes as flat arrays ----------------------------------------------------
 
-    // One canvas for the whole built-in map; drawing it as SVG paths would cost
-    // thousands of elements.
-    var renderer = L.canvas({ pane: "vtlWorld", padding: 0.2 });
+    // { xy: x, y pairs in the unit square of Web Mercator (x may pass 0 or 1 for
+    // a line that crosses the antimeridian), lines: [{ start, end, minX, minY,
+    // maxX, maxY }] } from the prepared data; null when it is unusable.
+    function shapeStore(data) {
+        if (!data || typeof data.points !== "string" || !Array.isArray(data.lengths)) {
+            return null;
+        }
+        var bytes = atob(data.points);
+        var buffer = new ArrayBuffer(bytes.length);
+        var view = new Uint8Array(buffer);
+        for (var b = 0; b < bytes.length; b++) {
+            view[b] = bytes.charCodeAt(b);
+        }
+        var xy = new Float32Array(buffer);
+        var lines = [];
+        var at = 0;
+        data.lengths.forEach(function (length) {
+            var line = { start: at, end: at + length, minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+            if (line.end * 2 > xy.length) {
+                return;
+            }
+            for (var i = line.start; i < line.end; i++) {
+                line.minX = Math.min(line.minX, xy[i * 2]);
+                line.maxX = Math.max(line.maxX, xy[i * 2]);
+                line.minY = Math.min(line.minY, xy[i * 2 + 1]);
+                line.maxY = Math.max(line.maxY, xy[i * 2 + 1]);
+            }
+            lines.push(line);
+            at = line.end;
+        });
+        return { xy: xy, lines: lines };
+    }
 
-    var land = topojson.feature(global.vtlWorldLand, global.vtlWorldLand.objects.land);
-    var landLayer = L.geoJSON(land, {
-        pane: "vtlWorld",
-        renderer: renderer,
-        interactive: false,
-        attribution: ATTRIBUTION,
-        style: { stroke: true, color: COAST, weight: 1, fill: true, fillColor: LAND, fillOpacity: 1 }
+    var coarseLand = shapeStore(shapes.land);
+    var borders = shapeStore(shapes.borders);
+    var fineLand = null;
+    // The sources are not needed once read.
+    global.vtlWorldShapes = null;
+    if (!coarseLand) {
+        return;
+    }
+
+    // --- drawing ------------------------------------------------------------------
+
+    // Traces the lines of the store that meet the tile, in tile pixels. Lines
+    // past the antimeridian are also tried one world to the left or right.
+    function trace(context, store, tile, scale) {
+        var drawn = 0;
+        for (var shift = -1; shift <= 1; shift++) {
+            store.lines.forEach(function (line) {
+                if (line.maxX + shift < tile.minX || line.minX + shift > tile.maxX ||
+                    line.maxY < tile.minY || line.minY > tile.maxY) {
+                    return;
+                }
+                var xy = store.xy;
+                var i = line.start;
+                context.moveTo((xy[i * 2] + shift - tile.minX) * scale, (xy[i * 2 + 1] - tile.minY) * scale);
+                var lastX = 0;
+                var lastY = 0;
+                for (i = line.start + 1; i < line.end; i++) {
+                    var x = (xy[i * 2] + shift - tile.minX) * scale;
+                    var y = (xy[i * 2 + 1] - tile.minY) * scale;
+                    // Points closer than a quarter pixel add nothing.
+                    if (Math.abs(x - lastX) + Math.abs(y - lastY) < 0.25 && i < line.end - 1) {
+                        continue;
+                    }
+                    context.lineTo(x, y);
+                    lastX = x;
+                    lastY = y;
+                }
+                drawn++;
+            });
+        }
+        return drawn;
+    }
+
+    var WorldLayer = L.GridLayer.extend({
+        createTile: function (coords) {
+            var canvas = document.createElement("canvas");
+            var size = this.getTileSize();
+            canvas.width = size.x;
+            canvas.height = size.y;
+            var worlds = Math.pow(2, coords.z);
+            var scale = size.x * worlds;
+            // Leaflet wraps the tile's column into the first world.
+            var column = ((coords.x % worlds) + worlds) % worlds;
+            var tile = {
+                minX: column / worlds,
+                maxX: (column + 1) / worlds,
+                minY: coords.y / worlds,
+                maxY: (coords.y + 1) / worlds
+            };
+            var context = canvas.getContext("2d");
+            var land = coords.z >= FINE_FROM_ZOOM && fineLand ? fineLand : coarseLand;
+            context.beginPath();
+            trace(context, land, tile, scale);
+            context.fillStyle = LAND;
+            context.fill("evenodd");
+            context.strokeStyle = COAST;
+            context.lineWidth = 1;
+            context.stroke();
+            if (borders) {
+                context.beginPath();
+                trace(context, borders, tile, scale);
+                context.setLineDash([4, 3]);
+                context.strokeStyle = BORDER;
+                context.stroke();
+            }
+            return canvas;
+        }
     });
 
-    var borderLayer = null;
-    if (global.vtlWorldCountries) {
-        var countries = global.vtlWorldCountries;
-        // Only the lines between two countries: coasts are the land's outline.
-        var borders = topojson.mesh(countries, countries.objects.countries, function (a, b) {
-            return a !== b;
-        });
-        borderLayer = L.geoJSON(borders, {
-            pane: "vtlWorld",
-            renderer: renderer,
-            interactive: false,
-            style: { color: BORDER, weight: 1, dashArray: "4 3", fill: false }
-        });
-    }
+    var pane = leafletMap.createPane("vtlWorld");
+    pane.style.zIndex = 150; // below the tiles (200) and everything drawn on them
+    pane.style.pointerEvents = "none";
+    var layer = new WorldLayer({
+        pane: "vtlWorld",
+        attribution: ATTRIBUTION,
+        updateWhenIdle: false,
+        keepBuffer: 2
+    }).addTo(leafletMap);
 
-    landLayer.addTo(leafletMap);
-    if (borderLayer) {
-        borderLayer.addTo(leafletMap);
+    global.vtlWorldMap = {
+        layer: layer,
+        fineLoaded: function () {
+            return fineLand !== null;
+        }
+    };
+
+    // The finer coastline is read once the page is ready, so the page does not
+    // wait for it.
+    function loadFineLand() {
+        var script = document.createElement("script");
+        script.src = FINE_DATA;
+        script.onload = function () {
+            if (global.vtlWorldFineLand) {
+                fineLand = shapeStore(global.vtlWorldFineLand);
+                global.vtlWorldFineLand = null;
+                if (leafletMap.getZoom() >= FINE_FROM_ZOOM) {
+                    layer.redraw();
+                }
+            }
+        };
+        document.body.appendChild(script);
     }
-    // The sources are not needed once drawn.
-    global.vtlWorldLand = null;
-    global.vtlWorldCountries = null;
-    global.vtlWorldMap = { land: landLayer, borders: borderLayer };
+    if (document.readyState === "complete") {
+        setTimeout(loadFineLand, 0);
+    } else {
+        global.addEventListener("load", function () {
+            setTimeout(loadFineLand, 0);
+        });
+    }
 })(window);
