@@ -9,6 +9,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace vtl::platform {
@@ -111,8 +113,15 @@ void WebBrowser::ensureEngine() {
     }
     profile_ = std::make_unique<QWebEngineProfile>(kProfileName);
     profile_->setHttpUserAgent(identity_.userAgent);
-    // Map tiles and charts are always fetched fresh, as the old control was told to.
-    profile_->setHttpCacheType(QWebEngineProfile::NoCache);
+    // Revisited areas draw their tiles from disk, as the tile servers' caching
+    // rules allow; the cache lies in the profile's own folder and is bounded.
+    if (identity_.cacheMegabytes > 0) {
+        profile_->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        profile_->setHttpCacheMaximumSize(static_cast<int>(
+            std::min<qint64>(qint64{identity_.cacheMegabytes} * 1048576, INT_MAX)));
+    } else {
+        profile_->setHttpCacheType(QWebEngineProfile::NoCache);
+    }
 
     // Emitted later so that whoever answers with Refresh() or Navigate() does not
     // start a navigation from inside the engine's navigation check.

@@ -24,6 +24,10 @@ struct BrowserIdentity {
     // Reloads that the page or the user asks for become refreshRequest, for the
     // program to decide; otherwise they run at once.
     bool reloadsAsRequests = true;
+    // The disk cache for map tiles, in megabytes; 0 keeps no cache.
+    int cacheMegabytes = kDefaultCacheMegabytes;
+
+    static constexpr int kDefaultCacheMegabytes = 300;
 };
 
 class WebBrowser : public Browser {

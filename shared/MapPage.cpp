@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
 
 namespace vtl {
 
@@ -29,6 +31,15 @@ QString bundledPath(const QString& appFolder, const QString& name) {
     return QDir(appFolder).filePath(QStringLiteral("mappage/") + name);
 }
 
+// A path names a file, relative to the program folder unless absolute; a text
+// with "://" is an address already.
+QString addressOf(const QString& appFolder, const QString& value) {
+    if (value.contains(QStringLiteral("://"))) {
+        return value;
+    }
+    return FileToUrl(QDir(appFolder).absoluteFilePath(value));
+}
+
 } // namespace
 
 QString GetMapPageUrl() {
@@ -36,8 +47,25 @@ QString GetMapPageUrl() {
 }
 
 QString GetMapPageUrl(const QString& appFolder) {
-    return configured(appFolder, QStringLiteral("url"),
-                      FileToUrl(bundledPath(appFolder, QStringLiteral("index.html"))));
+    QString url = configured(appFolder, QStringLiteral("url"),
+                             FileToUrl(bundledPath(appFolder, QStringLiteral("index.html"))));
+    // The page's own options travel in its address, each value encoded whole.
+    QStringList options;
+    const QString pmtiles = configured(appFolder, QStringLiteral("pmtiles"), QString());
+    if (!pmtiles.isEmpty()) {
+        options.append(QStringLiteral("pmtiles=") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(addressOf(appFolder, pmtiles))));
+    }
+    const QString tiles = configured(appFolder, QStringLiteral("tiles"), QString());
+    if (!tiles.isEmpty()) {
+        options.append(QStringLiteral("tiles=") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(tiles)));
+    }
+    if (!options.isEmpty()) {
+        url += (url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) +
+               options.join(QLatin1Char('&'));
+    }
+    return url;
 }
 
 QString GetAssetBaseUrl() {

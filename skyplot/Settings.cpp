@@ -1,6 +1,7 @@
 #include "skyplot/Settings.h"
 
 #include "platform/ProfileFile.h"
+#include "platform/WebBrowser.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -111,6 +112,14 @@ AppliedSettings readAppliedSettings(const QString& settingsFile, const QString& 
     }
     applied.chartFolder = chartFolder;
     return applied;
+}
+
+int readTileCacheMegabytes(const QString& settingsFile) {
+    constexpr int kDefault = platform::BrowserIdentity::kDefaultCacheMegabytes;
+    constexpr int kMost = 100000;
+    const int megabytes = ReadSettingInteger(settingsFile, QStringLiteral("Map"),
+                                             QStringLiteral("tilecachemb"), kDefault);
+    return megabytes < 0 ? kDefault : std::min(megabytes, kMost);
 }
 
 } // namespace vtl::skyplot

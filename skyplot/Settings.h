@@ -35,4 +35,8 @@ struct AppliedSettings {
 };
 AppliedSettings readAppliedSettings(const QString& settingsFile, const QString& appFolder);
 
+// The size of the map tiles' disk cache in megabytes ([Map] tilecachemb): the
+// default for a missing or unusable value, 0 for none, at most 100,000.
+int readTileCacheMegabytes(const QString& settingsFile);
+
 } // namespace vtl::skyplot

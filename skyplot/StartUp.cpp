@@ -9,6 +9,7 @@
 #include "platform/WindowBus.h"
 #include "platform/X11Input.h"
 #include "skyplot/MainWindow.h"
+#include "skyplot/Settings.h"
 #include "skyplot/SplashScreen.h"
 
 #include <QApplication>
@@ -94,9 +95,11 @@ int runSkyplot() {
     options.executablePath = platform::executablePath();
     options.registryFile = platform::Registry::defaultStoreFile();
     options.timeScale = timeScale;
-    options.createBrowser = [](QWidget* parent) -> platform::Browser* {
-        auto* browser = new platform::WebBrowser(parent);
-        return browser;
+    platform::BrowserIdentity identity;
+    identity.cacheMegabytes =
+        readTileCacheMegabytes(folderOf(options.executablePath) + kSettingsFileName);
+    options.createBrowser = [identity](QWidget* parent) -> platform::Browser* {
+        return new platform::WebBrowser(parent, identity);
     };
     TfrmMain_Skyplot main(options);
     splash.reset();

@@ -59,7 +59,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "file://localhost/opt/my%20page.html", "file://localhost/opt/pics"},
         MapPageCase{"EmptyValuesFallBack", "[MapPage]\r\nurl=\r\nassets=\r\n", kDefault, kDefault},
         MapPageCase{"OtherSectionIgnored", "[Other]\r\nurl=http://x/\r\nassets=http://y/\r\n",
-                    kDefault, kDefault}),
+                    kDefault, kDefault},
+        // The page's own options travel in its address, each value encoded whole.
+        MapPageCase{
+            "TileServer",
+            "[MapPage]\r\nurl=http://maps.example/p.html\r\n"
+            "tiles=http://127.0.0.1:8080/{z}/{x}/{y}.png?k=a&b\r\n",
+            "http://maps.example/p.html?tiles=http%3A%2F%2F127.0.0.1%3A8080%2F%7Bz%7D%2F%7Bx%"
+            "7D%2F%7By%7D.png%3Fk%3Da%26b",
+            kDefault},
+        MapPageCase{
+            "OfflineMapAddressAfterTheQuery",
+            "[MapPage]\r\nurl=http://maps.example/p.html?a=1\r\n"
+            "pmtiles=https://maps.example/area.pmtiles\r\n",
+            "http://maps.example/p.html?a=1&pmtiles=https%3A%2F%2Fmaps.example%2Farea.pmtiles",
+            kDefault},
+        MapPageCase{
+            "OfflineMapAbsolutePath",
+            "[MapPage]\r\nurl=http://maps.example/p.html\r\npmtiles=/data/my map#1.pmtiles\r\n",
+            "http://maps.example/p.html?pmtiles=file%3A%2F%2Flocalhost%2Fdata%2Fmy%2520map%"
+            "25231.pmtiles",
+            kDefault}),
     [](const testing::TestParamInfo<MapPageCase>& info) { return info.param.name; });
 
 } // namespace

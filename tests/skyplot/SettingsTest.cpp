@@ -117,6 +117,29 @@ TEST_F(SettingsFileTest, AppliedValuesFollowTheReadingRules) {
     }
 }
 
+TEST_F(SettingsFileTest, TileCacheSizeInMegabytes) {
+    const struct {
+        const char* name;
+        std::optional<QByteArray> file;
+        int megabytes;
+    } cases[] = {
+        {"no file", std::nullopt, 300},
+        {"no key", "[Map]\r\n", 300},
+        {"given", "[Map]\r\ntilecachemb=1024\r\n", 1024},
+        {"none", "[map]\r\nTileCacheMB=0\r\n", 0},
+        {"negative", "[Map]\r\ntilecachemb=-5\r\n", 300},
+        {"not a number", "[Map]\r\ntilecachemb=lots\r\n", 300},
+        {"beyond the most", "[Map]\r\ntilecachemb=2147483647\r\n", 100000},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path);
+        if (c.file) {
+            write(*c.file);
+        }
+        EXPECT_EQ(readTileCacheMegabytes(path), c.megabytes) << c.name;
+    }
+}
+
 TEST_F(SettingsFileTest, EveryReadSeesTheFileAsItIsNow) {
     write("[AppControl]\r\nPopupWnd=1\r\n");
     EXPECT_EQ(ReadSettingInteger(path, "AppControl", "PopupWnd", 0), 1);

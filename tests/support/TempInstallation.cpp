@@ -48,4 +48,12 @@ void TempInstallation::addAppFile(const QString& name, const QByteArray& content
     writeFile(appFolder() + name, contents);
 }
 
+void TempInstallation::addMapPageSetting(const QString& key, const QString& value) const {
+    // [MapPage] is the file's only section, so a key added at the end is in it.
+    QFile file(appFolder() + QStringLiteral("mappage.ini"));
+    if (file.open(QIODevice::Append)) {
+        file.write((key + QLatin1Char('=') + value + QStringLiteral("\r\n")).toUtf8());
+    }
+}
+
 } // namespace vtl::test

@@ -20,6 +20,8 @@ public:
     // Creates an (empty) file under the X-Plane folder, folders included.
     void addXPlaneFile(const QString& relativePath) const;
     void addAppFile(const QString& name, const QByteArray& contents = {}) const;
+    // Adds a key to the section [MapPage] of mappage.ini.
+    void addMapPageSetting(const QString& key, const QString& value) const;
 
 private:
     QTemporaryDir m_root;

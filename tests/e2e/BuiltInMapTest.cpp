@@ -1,0 +1,166 @@
+// The map without tiles: the built-in world map shows land and water around the
+// aircraft, a hint says that tiles are missing, and the map moves as the
+// aircraft flies. The tile server named for the page refuses every connection,
+// as a machine without network would.
+
+#include "PageFixture.h"
+#include "platform/WebBrowser.h"
+#include "skyplot/MainWindow.h"
+#include "skyplot/globals.h"
+#include "support/TempInstallation.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace vtl;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Nothing listens on the discard port: every tile fails at once.
+const QString kNoTiles = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
+// The demo's stand-in flies at 220 knots; 30 times as fast, a second of its
+// flight covers what the demo flies in 30 seconds.
+constexpr double kDemoKnots = 220;
+constexpr double kSpeedUp = 30;
+constexpr double kThirtySecondsOfFlightMetres = kDemoKnots * 1852.0 / 3600.0 * 30.0;
+
+QJsonObject pageState(platform::WebBrowser& browser) {
+    QJsonObject state;
+    bool done = false;
+    browser.ExecScript(QStringLiteral("JSON.stringify(skyplotState())"),
+                       [&](const QVariant& value) {
+                           state = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+                           done = true;
+                       });
+    test::waitUntil([&] { return done; }, test::kScriptTimeout);
+    return state;
+}
+
+double metresBetween(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double kEarth = 6371000.0;
+    const double toRad = M_PI / 180.0;
+    const double dLat = (lat2 - lat1) * toRad;
+    const double dLon = (lon2 - lon1) * toRad;
+    const double a =
+        std::sin(dLat / 2) * std::sin(dLat / 2) +
+        std::cos(lat1 * toRad) * std::cos(lat2 * toRad) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * kEarth * std::asin(std::sqrt(a));
+}
+
+// What the screen shows of the widget.
+QImage shot(QWidget* widget) {
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+struct ColourFamilies {
+    double water = 0; // share of bluish pixels
+    double land = 0;  // share of pale, warm pixels
+};
+
+ColourFamilies familiesOf(const QImage& image) {
+    ColourFamilies shares;
+    const double total = static_cast<double>(image.width()) * image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qBlue(p) > qRed(p) + 25) {
+                shares.water += 1 / total;
+            } else if (qRed(p) >= qBlue(p) && qRed(p) > 200) {
+                shares.land += 1 / total;
+            }
+        }
+    }
+    return shares;
+}
+
+double differingShare(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return 1;
+    }
+    double differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return differing / (static_cast<double>(a.width()) * a.height());
+}
+
+TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
+    test::TempInstallation install(QStringLiteral("index.html"));
+    install.addMapPageSetting(QStringLiteral("tiles"), kNoTiles);
+    qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
+    install.addXPlaneFile(QStringLiteral("Resources/plugins/VantrelleVARS/64/lin.xpl"));
+
+    QProcess standIn;
+    standIn.start(QStringLiteral(VTL_TOOLS_DIR "/vantrelle-simstandin"),
+                  {QStringLiteral("--rate"), QStringLiteral("20"), QStringLiteral("--speed"),
+                   QString::number(kDemoKnots * kSpeedUp)});
+    ASSERT_TRUE(standIn.waitForReadyRead(10000)); // "simulator window N"
+
+    skyplot::TfrmMain_Skyplot::Options options;
+    options.executablePath = install.executablePath();
+    options.registryFile = install.appFolder() + QStringLiteral("registry.json");
+    options.timeScale = 0.1;
+    options.instanceBlockName = QStringLiteral("VtlSkyplotBuiltInMap");
+    platform::WebBrowser* browser = nullptr;
+    options.createBrowser = [&](QWidget* parent) {
+        browser = new platform::WebBrowser(parent, {QStringLiteral("[test]"), true, 0});
+        return browser;
+    };
+    skyplot::TfrmMain_Skyplot window(options);
+    window.show();
+    window.btnSkyplotClick();
+    ASSERT_TRUE(skyplot::IsConnected);
+    // Close enough that a few kilometres of flight move the coast on screen.
+    browser->ExecScript(QStringLiteral("map.setZoom(10)"));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QJsonObject state = pageState(*browser);
+            return state.value(QStringLiteral("tilesFailing")).toBool() &&
+                   state.value(QStringLiteral("plane")).isObject() &&
+                   state.value(QStringLiteral("zoom")).toInt() == 10;
+        },
+        test::kLoadTimeout));
+
+    QWidget* view = browser->widget();
+    const QImage before = shot(view);
+    const ColourFamilies families = familiesOf(before);
+    EXPECT_GT(families.water, 0.05);
+    EXPECT_GT(families.land, 0.05);
+    EXPECT_TRUE(pageState(*browser)
+                    .value(QStringLiteral("credits"))
+                    .toString()
+                    .contains(QStringLiteral("Natural Earth")));
+
+    const QJsonObject start = pageState(*browser).value(QStringLiteral("plane")).toObject();
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const QJsonObject now = pageState(*browser).value(QStringLiteral("plane")).toObject();
+            return metresBetween(start.value(QStringLiteral("lat")).toDouble(),
+                                 start.value(QStringLiteral("lng")).toDouble(),
+                                 now.value(QStringLiteral("lat")).toDouble(),
+                                 now.value(QStringLiteral("lng")).toDouble()) >
+                   kThirtySecondsOfFlightMetres;
+        },
+        30s));
+    // The map keeps the aircraft centred, so the coast has moved under it.
+    ASSERT_TRUE(test::waitUntil([&] { return differingShare(before, shot(view)) > 0.01; }, 10s));
+
+    standIn.terminate();
+    standIn.waitForFinished(5000);
+}
+
+} // namespace
