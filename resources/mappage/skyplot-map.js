@@ -141,6 +141,7 @@
     // is shown only once one of its tiles was drawn.
     var tileFailing = {};
     var creditShown = {};
+    var tilesLoaded = 0;
     var tileHint = document.getElementById("tile-hint");
 
     function updateTileHint() {
@@ -168,6 +169,7 @@
 
     function watchTiles(name, layer) {
         layer.on("tileload", function () {
+            tilesLoaded++;
             tileFailing[name] = false;
             if (activeTileNames.indexOf(name) >= 0) {
                 showCredit(name, true);
@@ -496,6 +498,7 @@
             mapType: currentMapType,
             tileLayers: activeTileNames.slice(),
             tilesFailing: tileHint ? !tileHint.hidden : false,
+            tilesLoaded: tilesLoaded,
             credits: leafletMap.attributionControl ? leafletMap.attributionControl.getContainer().textContent : "",
             plane: plane
                 ? {

@@ -93,6 +93,31 @@ TEST_F(MapPageTest, StartsOnTheTerrainMapAtZoomTwoOverNullIsland) {
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
+// The page's options come from its address; the chart tool appends its own
+// query with a second "?".
+TEST_F(MapPageTest, ReadsItsOptionsFromItsAddress) {
+    const struct {
+        const char* href;
+        const char* expected; // JSON of { pmtiles, tiles }
+    } cases[] = {
+        {"file:///m/index.html", R"({"pmtiles":null,"tiles":null})"},
+        {"file:///m/index.html?pmtiles=file%3A%2F%2Flocalhost%2Fa%2520b.pmtiles",
+         R"({"pmtiles":"file://localhost/a%20b.pmtiles","tiles":null})"},
+        {"file:///m/"
+         "index.html?tiles=http%3A%2F%2Fh%2F%7Bz%7D&pmtiles=x?type=1&apptype=SKYPLOT_CHART_UTIL",
+         R"({"pmtiles":"x","tiles":"http://h/{z}"})"},
+        {"file:///m/index.html?type=1&apptype=SKYPLOT_CHART_UTIL",
+         R"({"pmtiles":null,"tiles":null})"},
+        {"file:///m/index.html?pmtiles=%E0%A4%A&tiles=&other=1#pmtiles=y",
+         R"({"pmtiles":null,"tiles":null})"},
+    };
+    for (const auto& c : cases) {
+        const QJsonValue options = page.evaluateJson(
+            QStringLiteral("vtlParsePageOptions(%1)").arg(jsString(QString::fromLatin1(c.href))));
+        EXPECT_EQ(options.toObject(), QJsonDocument::fromJson(c.expected).object()) << c.href;
+    }
+}
+
 // --- script texts and their effect ----------------------------------------------
 
 struct ScriptCase {
@@ -148,7 +173,7 @@ const std::vector<ScriptCase> kScriptCases = {
      {"map.setMapTypeId(google.maps.MapTypeId.HYBRID)",
       "map.setMapTypeId(google.maps.MapTypeId.TERRAIN)"},
      R"({"mapType":"terrain","tileLayers":["terrain"]})",
-     "document.querySelectorAll('.leaflet-layer').length === 1"},
+     "document.querySelectorAll('.leaflet-tile-pane .leaflet-layer').length === 1"},
     {"ZoomIn", {"zoomIn()"}, R"({"zoom":3})"},
     {"ZoomOut", {"zoomOut()"}, R"({"zoom":1})"},
     {"ZoomInTwiceAfterSetZoom", {"map.setZoom(7)", "zoomIn()", "zoomIn()"}, R"({"zoom":9})"},

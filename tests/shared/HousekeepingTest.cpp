@@ -50,7 +50,9 @@ protected:
     void SetUp() override {
         for (const char* name :
              {"a/skyplot-map.js", "a/deep/er/old_Skyplot_v2.js", "top-skyplot.js",
-              "a/skyplot-map.css", "a/map.js", "b/skyplot.js.txt"}) {
+              "a/skyplot-map.css", "a/map.js", "b/skyplot.js.txt",
+              // The engine's own disk cache, where the map tiles are kept.
+              "Cache/Cache_Data/index", "Cache/Cache_Data/data_1", "Cache/Cache_Data/f_00002a"}) {
             touch(cache.filePath(QString::fromLatin1(name)));
         }
     }
@@ -75,6 +77,10 @@ TEST_F(CacheCleanup, DeletesCachedPageScriptsAtAnyDepthOnly) {
     EXPECT_TRUE(exists("a/skyplot-map.css"));
     EXPECT_TRUE(exists("a/map.js"));
     EXPECT_TRUE(exists("b/skyplot.js.txt"));
+    for (const char* tileCache :
+         {"Cache/Cache_Data/index", "Cache/Cache_Data/data_1", "Cache/Cache_Data/f_00002a"}) {
+        EXPECT_TRUE(exists(tileCache)) << tileCache;
+    }
 }
 
 TEST_F(CacheCleanup, TheBrowserCacheAnswersWhenTheStoreHasNone) {

@@ -1,0 +1,126 @@
+// Map tiles come from the browser's disk cache once fetched: a tile server on
+// this machine, named for the page, sees each tile asked for once, and a browser
+// started afresh on the same profile draws the same view without asking again.
+
+#include "PageFixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace vtl::test {
+namespace {
+
+// Answers every GET with one PNG tile that may be kept for a day, and counts
+// the requests per path.
+class TileServer : public QObject {
+public:
+    TileServer() {
+        QImage tile(256, 256, QImage::Format_RGB32);
+        tile.fill(qRgb(200, 120, 60));
+        QBuffer buffer(&m_png);
+        buffer.open(QIODevice::WriteOnly);
+        tile.save(&buffer, "PNG");
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, this,
+                                 [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    const std::map<QByteArray, int>& requests() const { return m_requests; }
+
+private:
+    void answer(QTcpSocket* socket) {
+        QByteArray& pending = m_pending[socket];
+        pending += socket->readAll();
+        if (!pending.contains("\r\n\r\n")) {
+            return;
+        }
+        const QList<QByteArray> requestLine = pending.left(pending.indexOf("\r\n")).split(' ');
+        m_pending.erase(socket);
+        if (requestLine.size() > 1) {
+            ++m_requests[requestLine[1]];
+        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                      "Cache-Control: public, max-age=86400\r\nContent-Length: " +
+                      QByteArray::number(m_png.size()) + "\r\nConnection: close\r\n\r\n" + m_png);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QByteArray m_png;
+    std::map<QByteArray, int> m_requests;
+    std::map<QTcpSocket*, QByteArray> m_pending;
+};
+
+// The profile's cache and data live in folders of the test's own.
+class ScopedHome {
+public:
+    ScopedHome() {
+        for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
+            m_saved.emplace_back(name, qgetenv(name));
+            qputenv(name, QDir(m_folder.path()).filePath(QString::fromLatin1(name)).toUtf8());
+        }
+    }
+    ~ScopedHome() {
+        for (const auto& [name, value] : m_saved) {
+            if (value.isEmpty()) {
+                qunsetenv(name);
+            } else {
+                qputenv(name, value);
+            }
+        }
+    }
+    ScopedHome(const ScopedHome&) = delete;
+    ScopedHome& operator=(const ScopedHome&) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+};
+
+TEST(TileCache, TilesFetchedOnceComeFromDiskAfterARestart) {
+    const ScopedHome home;
+    TileServer server;
+    ASSERT_NE(server.port(), 0);
+    const QString tiles = QStringLiteral("http://127.0.0.1:%1/{z}/{x}/{y}.png").arg(server.port());
+    const QString page = bundledPageUrl(QStringLiteral("index.html")) + QStringLiteral("?tiles=") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(tiles));
+    const auto showSeattle = [&](PageFixture& fixture) {
+        EXPECT_TRUE(fixture.load(page));
+        fixture.browser().ExecScript(QStringLiteral("map.setZoom(9)"));
+        fixture.browser().ExecScript(
+            QStringLiteral("map.panTo(new google.maps.LatLng(47.6, -122.3))"));
+        return fixture.waitForTrue(QStringLiteral("skyplotState().tilesLoaded >= 4"));
+    };
+
+    {
+        PageFixture first;
+        ASSERT_TRUE(showSeattle(first));
+    }
+    std::map<QByteArray, int> fetched = server.requests();
+    ASSERT_FALSE(fetched.empty());
+    for (const auto& [path, count] : fetched) {
+        EXPECT_EQ(count, 1) << path.toStdString();
+    }
+
+    PageFixture second;
+    ASSERT_TRUE(showSeattle(second));
+    for (const auto& [path, count] : fetched) {
+        EXPECT_EQ(server.requests().at(path), 1) << path.toStdString() << " was fetched again";
+    }
+}
+
+} // namespace
+} // namespace vtl::test
