@@ -19,6 +19,7 @@ struct Counters {
 
     quint64 rejectedTotal() const;
     quint64& rejectedFor(Rejection why) { return rejected[std::size_t(why)]; }
+    quint64 rejectedFor(Rejection why) const { return rejected[std::size_t(why)]; }
 };
 
 } // namespace vtl::simbridge

@@ -10,7 +10,7 @@ FlightGearSource::FlightGearSource(FlightGearSettings settings, QObject* parent)
 }
 
 bool FlightGearSource::start(QString* error) {
-    if (!m_socket.bind(m_settings.listen, m_settings.port)) {
+    if (!m_socket.bind(m_settings.listen, m_settings.port, QAbstractSocket::DontShareAddress)) {
         *error = QStringLiteral("cannot listen on UDP %1:%2: %3")
                      .arg(m_settings.listen.toString())
                      .arg(m_settings.port)

@@ -46,11 +46,16 @@ std::int64_t MapLink::handle(const platform::BusMessage& message) {
         message.wParam > 0xFFFFFFFFULL) {
         return 0;
     }
-    m_map = static_cast<platform::WindowHandle>(message.wParam);
-    // After the answer: the map is still waiting for it inside its send.
-    const platform::WindowHandle map = m_map;
+    // Taken after the answer has gone: the map is still waiting for it inside
+    // its send, and whatever follows (a replay starting) should not delay it.
+    const auto map = static_cast<platform::WindowHandle>(message.wParam);
     QMetaObject::invokeMethod(
-        this, [this, map] { emit registered(map); }, Qt::QueuedConnection);
+        this,
+        [this, map] {
+            m_map = map;
+            emit registered(map);
+        },
+        Qt::QueuedConnection);
     return 1;
 }
 

@@ -14,7 +14,8 @@ XPlaneSource::~XPlaneSource() {
 }
 
 bool XPlaneSource::start(QString* error) {
-    if (!m_socket.bind(bindAddressFor(m_settings.host), m_settings.localPort)) {
+    if (!m_socket.bind(bindAddressFor(m_settings.host), m_settings.localPort,
+                       QAbstractSocket::DontShareAddress)) {
         *error = QStringLiteral("cannot open a UDP port for X-Plane's answers: %1")
                      .arg(m_socket.errorString());
         return false;
