@@ -18,8 +18,11 @@ TEST(StatusLine, SaysSourceStateRatesPositionMapAndDrops) {
     status.counters.rejectedFor(Rejection::Short) = 2;
     status.counters.rejectedFor(Rejection::WrongSender) = 1;
     EXPECT_EQ(formatStatus(status).toStdString(),
-              "X-Plane at 127.0.0.1:49000: receiving, 20 in/s, 10.0 to map/s, "
-              "47.44900 -122.30900 hdg 123, map 1234, dropped 3 (2 short, 1 stranger)");
+              "X-Plane at 127.0.0.1:49000: receiving, 20.0 in/s, 10.0 to map/s, "
+              "47.44900 -122.30900 hdg 123.4, map 1234, dropped 3 (2 short, 1 stranger)");
+
+    status.last->heading = 359.97;
+    EXPECT_TRUE(formatStatus(status).contains(QLatin1String(" hdg 0.0,")));
 
     StatusSnapshot waiting;
     waiting.source = QStringLiteral("FlightGear on port 5500");

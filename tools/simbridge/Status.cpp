@@ -11,8 +11,15 @@ QString number(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
 
+// One decimal always, so that the line does not jump between 9.9 and 10.
 QString rate(double value) {
-    return number(value, value < 10 ? 1 : 0);
+    return number(value, 1);
+}
+
+// 359.97 would read "360.0": a compass says 0.
+double shownHeading(double heading) {
+    const double tenths = std::round(heading * 10) / 10;
+    return tenths >= 360 ? 0 : tenths;
 }
 
 } // namespace
@@ -25,7 +32,7 @@ QString formatStatus(const StatusSnapshot& status) {
     if (status.last) {
         parts << QStringLiteral("%1 %2 hdg %3")
                      .arg(number(status.last->lat, 5), number(status.last->lon, 5),
-                          number(status.last->heading, 0));
+                          number(shownHeading(status.last->heading), 1));
     } else {
         parts << QStringLiteral("no position yet");
     }

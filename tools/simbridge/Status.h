@@ -22,8 +22,8 @@ struct StatusSnapshot {
     Counters counters;
 };
 
-// One line, e.g. "X-Plane at 127.0.0.1:49000: receiving, 20 in/s, 10 to map/s,
-// 47.44900 -122.30900 hdg 123, map 5, dropped 2 (1 short, 1 stranger)".
+// One line, e.g. "X-Plane at 127.0.0.1:49000: receiving, 20.0 in/s, 10.0 to
+// map/s, 47.44900 -122.30900 hdg 123.4, map 5, dropped 2 (1 short, 1 stranger)".
 QString formatStatus(const StatusSnapshot& status);
 
 // Rates from two readings of a counter taken this far apart.
