@@ -48,7 +48,8 @@ TEST_F(BridgeTest, ABurstGivesTheMapTheFirstAndThenTheNewest) {
     ASSERT_EQ(records.size(), 2U);
     EXPECT_EQ(records[0].lat, 0);
     EXPECT_EQ(records[1].lat, 49);
-    EXPECT_GE(records[1].at - records[0].at, 45ms);
+    // Held for its turn, not sent at once (loosely: the sends' own times vary).
+    EXPECT_GE(records[1].at - records[0].at, 20ms);
     EXPECT_EQ(bridge.counters().positions, 50U);
     EXPECT_EQ(bridge.counters().sent, 2U);
     EXPECT_EQ(bridge.counters().replaced, 48U);

@@ -1,12 +1,8 @@
 #include "tools/simbridge/Bridge.h"
 
-#include <numeric>
+#include <algorithm>
 
 namespace vtl::simbridge {
-
-quint64 Counters::rejectedTotal() const {
-    return std::accumulate(rejected.begin(), rejected.end(), quint64(0));
-}
 
 Bridge::Bridge(PositionSource& source, MapLink& map, BridgeSettings settings, QObject* parent)
     : QObject(parent), m_source(source), m_map(map), m_settings(std::move(settings)),

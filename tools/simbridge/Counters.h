@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <array>
+#include <numeric>
 
 namespace vtl::simbridge {
 
@@ -17,7 +18,9 @@ struct Counters {
     quint64 replaced = 0; // held back by the rate limit or the sender, then replaced
     quint64 lost = 0;     // maps that stopped answering
 
-    quint64 rejectedTotal() const;
+    quint64 rejectedTotal() const {
+        return std::accumulate(rejected.begin(), rejected.end(), quint64(0));
+    }
     quint64& rejectedFor(Rejection why) { return rejected[std::size_t(why)]; }
     quint64 rejectedFor(Rejection why) const { return rejected[std::size_t(why)]; }
 };
