@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build-sanitize"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVTL_SANITIZE=ON
-targets=(test_platform test_shared test_skyplot test_standin test_chartmanager)
+targets=(test_platform test_shared test_skyplot test_standin test_simbridge test_chartmanager)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 scratch="$(mktemp -d)"
@@ -17,4 +17,4 @@ export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_str
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cd "$build"
-ctest --output-on-failure --timeout 900 -R '^test_(platform|shared|skyplot|standin|chartmanager)$' "$@"
+ctest --output-on-failure --timeout 900 -R '^test_(platform|shared|skyplot|standin|simbridge|chartmanager)$' "$@"

@@ -1,0 +1,92 @@
+#include "tools/simbridge/Status.h"
+
+#include "tools/simbridge/StatusPrinter.h"
+
+#include <gtest/gtest.h>
+
+using namespace vtl::simbridge;
+using namespace std::chrono_literals;
+
+TEST(StatusLine, SaysSourceStateRatesPositionMapAndDrops) {
+    StatusSnapshot status;
+    status.source = QStringLiteral("X-Plane at 127.0.0.1:49000");
+    status.receiving = true;
+    status.inPerSecond = 20;
+    status.outPerSecond = 9.96;
+    status.last = Position{47.449, -122.309, 123.4};
+    status.map = 1234;
+    status.counters.rejectedFor(Rejection::Short) = 2;
+    status.counters.rejectedFor(Rejection::WrongSender) = 1;
+    EXPECT_EQ(formatStatus(status).toStdString(),
+              "X-Plane at 127.0.0.1:49000: receiving, 20.0 in/s, 10.0 to map/s, "
+              "47.44900 -122.30900 hdg 123.4, map 1234, dropped 3 (2 short, 1 stranger)");
+
+    status.last->heading = 359.97;
+    EXPECT_TRUE(formatStatus(status).contains(QLatin1String(" hdg 0.0,")));
+
+    StatusSnapshot waiting;
+    waiting.source = QStringLiteral("FlightGear on port 5500");
+    EXPECT_EQ(formatStatus(waiting).toStdString(),
+              "FlightGear on port 5500: waiting, 0.0 in/s, 0.0 to map/s, no position yet, "
+              "no map registered, dropped 0");
+}
+
+TEST(StatusLine, RatesFromTwoReadings) {
+    EXPECT_DOUBLE_EQ(perSecond(10, 30, 2s), 10);
+    EXPECT_DOUBLE_EQ(perSecond(10, 10, 1s), 0);
+    EXPECT_DOUBLE_EQ(perSecond(30, 10, 1s), 0) << "a counter never goes back";
+    EXPECT_DOUBLE_EQ(perSecond(0, 10, 0s), 0);
+}
+
+TEST(SilenceNotice, SaysOnceWhenNothingComesAndOnceWhenItDoes) {
+    SilenceNotice notice(5s);
+    const QString source = QStringLiteral("X-Plane at 127.0.0.1:49000");
+    const QString advice = QStringLiteral("is it running, and is its network output on?");
+    EXPECT_FALSE(notice.update(4s, source, advice));
+    const auto said = notice.update(5200ms, source, advice);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->toStdString(), "no data from X-Plane at 127.0.0.1:49000 for 5 s \u2014 is it "
+                                   "running, and is its network output on?");
+    EXPECT_FALSE(notice.update(30s, source, advice)) << "said once per silence";
+    const auto back = notice.update(100ms, source, advice);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->contains(QLatin1String("again")));
+    EXPECT_FALSE(notice.update(200ms, source, advice));
+    // A source for which silence is normal (a replay waiting for its map).
+    SilenceNotice quiet(5s);
+    EXPECT_FALSE(quiet.update(60s, QStringLiteral("replay of x"), QString()));
+}
+
+TEST(StatusPrinter, RedrawsInPlaceOnATerminalAndWritesLinesElsewhere) {
+    const struct {
+        bool terminal;
+        const char* expected;
+    } cases[] = {
+        {true, "\r\033[Kstatus one"
+               "\r\033[Knote\nstatus one"
+               "\r\033[Kstatus two"
+               "\n"},
+        {false, "status one\n"
+                "note\n"
+                "status two\n"},
+    };
+    for (const auto& c : cases) {
+        QByteArray out;
+        {
+            StatusPrinter printer([&](const QByteArray& bytes) { out += bytes; }, c.terminal);
+            printer.status(QStringLiteral("status one"));
+            printer.note(QStringLiteral("note"));
+            printer.status(QStringLiteral("status one")); // unchanged: not again
+            printer.status(QStringLiteral("status two"));
+        }
+        EXPECT_EQ(out.toStdString(), c.expected) << c.terminal;
+    }
+}
+
+TEST(StatusPrinter, CutsTheStatusToTheTerminalWidth) {
+    QByteArray out;
+    StatusPrinter printer([&](const QByteArray& bytes) { out += bytes; }, true);
+    printer.setColumns(11);
+    printer.status(QStringLiteral("0123456789abcdef"));
+    EXPECT_EQ(out.toStdString(), "\r\033[K0123456789");
+}

@@ -1,0 +1,74 @@
+#include "tools/simbridge/MapLink.h"
+
+#include "shared/PluginProtocol.h"
+
+namespace vtl::simbridge {
+
+MapLink::MapLink(std::chrono::milliseconds sendTimeout, QObject* parent)
+    : QObject(parent), m_window(std::make_unique<platform::BusWindow>(
+                           protocol::kSimulatorWindowClass, protocol::kSimulatorWindowCaption)),
+      m_registerMessage(platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage)) {
+    m_window->setHandler([this](const platform::BusMessage& m) { return handle(m); });
+    m_sender = std::make_unique<RecordSender>(
+        [this](platform::WindowHandle target, bool ok) {
+            // From the sending thread back to this object's; dropped if it is gone.
+            QMetaObject::invokeMethod(
+                this, [this, target, ok] { report(target, ok); }, Qt::QueuedConnection);
+        },
+        sendTimeout);
+}
+
+MapLink::~MapLink() {
+    // The sender's thread first: it must not report into a half-destroyed link.
+    m_sender.reset();
+}
+
+platform::WindowHandle MapLink::simulatorWindow() const {
+    return m_window->handle();
+}
+
+bool MapLink::send(const Position& position) {
+    if (m_map == 0) {
+        return false;
+    }
+    if (m_sender->post(m_map, aircraftRecord(position))) {
+        emit replaced();
+    }
+    return true;
+}
+
+bool MapLink::idle() const {
+    return m_sender->idle();
+}
+
+std::int64_t MapLink::handle(const platform::BusMessage& message) {
+    if (message.message != m_registerMessage || message.wParam == 0 ||
+        message.wParam > 0xFFFFFFFFULL) {
+        return 0;
+    }
+    // Taken after the answer has gone: the map is still waiting for it inside
+    // its send, and whatever follows (a replay starting) should not delay it.
+    const auto map = static_cast<platform::WindowHandle>(message.wParam);
+    QMetaObject::invokeMethod(
+        this,
+        [this, map] {
+            m_map = map;
+            emit registered(map);
+        },
+        Qt::QueuedConnection);
+    return 1;
+}
+
+void MapLink::report(platform::WindowHandle target, bool ok) {
+    if (ok) {
+        emit answered();
+        return;
+    }
+    // A map that registered since the record left is not the one that failed.
+    if (target == m_map) {
+        m_map = 0;
+        emit lost(target);
+    }
+}
+
+} // namespace vtl::simbridge
