@@ -71,7 +71,8 @@ function ringArea(ring) {
 }
 
 function segmentsCross(a, b, c, d) {
-    const side = (p, q, r) => Math.sign((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]));
+    const side = (p, q, r) =>
+        Math.sign((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]));
     return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
 }
 
@@ -202,7 +203,8 @@ function makeTiles(layers, bounds) {
                     }
                 }
                 if (Object.keys(content).length > 0) {
-                    const data = Buffer.from(vtpbf.fromGeojsonVt(content, { version: 2, extent: EXTENT }));
+                    const encoded = vtpbf.fromGeojsonVt(content, { version: 2, extent: EXTENT });
+                    const data = Buffer.from(encoded);
                     tiles.push({ z, x, y, id: zxyToTileId(z, x, y), data });
                 }
             }
@@ -256,7 +258,8 @@ function directories(entries) {
         let offset = 0;
         for (let i = 0; i < entries.length; i += leafSize) {
             const leaf = serializeDirectory(entries.slice(i, i + leafSize));
-            rootEntries.push({ tileId: entries[i].tileId, offset, length: leaf.length, runLength: 0 });
+            const tileId = entries[i].tileId;
+            rootEntries.push({ tileId, offset, length: leaf.length, runLength: 0 });
             leaves.push(leaf);
             offset += leaf.length;
         }
@@ -288,7 +291,7 @@ function buildArchive(tiles, bounds, layerNames) {
         if (last && last.offset === place.offset && last.tileId + last.runLength === tile.id) {
             last.runLength++;
         } else {
-            entries.push({ tileId: tile.id, offset: place.offset, length: place.length, runLength: 1 });
+            entries.push({ tileId: tile.id, runLength: 1, ...place });
         }
     }
     const tileData = Buffer.concat(chunks);
@@ -301,7 +304,12 @@ function buildArchive(tiles, bounds, layerNames) {
                 attribution: "Vantrelle demo map",
                 type: "baselayer",
                 format: "pbf",
-                vector_layers: layerNames.map((id) => ({ id, fields: {}, minzoom: MIN_ZOOM, maxzoom: MAX_ZOOM })),
+                vector_layers: layerNames.map((id) => ({
+                    id,
+                    fields: {},
+                    minzoom: MIN_ZOOM,
+                    maxzoom: MAX_ZOOM,
+                })),
             })
         )
     );
@@ -358,16 +366,19 @@ async function checkArchive(file, tiles, bounds) {
                 throw new Error(message);
             }
         };
-        expect(header.specVersion === 3, `spec version ${header.specVersion}`);
+        expect(header.specVersion === 3, `PMTiles version ${header.specVersion}`);
         expect(header.tileType === MVT, `tile type ${header.tileType}`);
         expect(header.minZoom === MIN_ZOOM && header.maxZoom === MAX_ZOOM, "zoom range");
-        expect(Math.abs(header.minLon - bounds.west) < 1e-6 && Math.abs(header.maxLat - bounds.north) < 1e-6, "bounds");
+        const near = (a, b) => Math.abs(a - b) < 1e-6;
+        expect(near(header.minLon, bounds.west) && near(header.maxLat, bounds.north), "bounds");
         expect(header.numAddressedTiles === tiles.length, "addressed tile count");
         for (const tile of tiles) {
             const answer = await archive.getZxy(tile.z, tile.x, tile.y);
-            expect(answer && Buffer.from(answer.data).equals(tile.data), `tile ${tile.z}/${tile.x}/${tile.y} reads back wrong`);
+            const same = answer && Buffer.from(answer.data).equals(tile.data);
+            expect(same, `tile ${tile.z}/${tile.x}/${tile.y} reads back wrong`);
         }
-        expect((await archive.getZxy(MAX_ZOOM, 0, 0)) === undefined, "a tile far outside the map is there");
+        const farAway = await archive.getZxy(MAX_ZOOM, 0, 0);
+        expect(farAway === undefined, "a tile far outside the map is there");
 
         // The tile under Seattle at zoom 9, which the page draws at zoom 10.
         const z = 9;
@@ -375,7 +386,8 @@ async function checkArchive(file, tiles, bounds) {
         expect(answer, "no tile over Seattle");
         const vt = new VectorTile(new Pbf(new Uint8Array(answer.data)));
         for (const name of ["earth", "water", "roads", "places", "pois"]) {
-            expect(vt.layers[name] && vt.layers[name].length > 0, `layer ${name} is empty over Seattle`);
+            const layer = vt.layers[name];
+            expect(layer && layer.length > 0, `layer ${name} is empty over Seattle`);
         }
         const names = (layer) => {
             const found = [];
@@ -401,7 +413,7 @@ const tiles = makeTiles(layers, bounds);
 const layerNames = LAYERS.filter((name) => layers.get(name).length > 0);
 const archive = buildArchive(tiles, bounds, layerNames);
 if (archive.length > MAX_FILE_BYTES) {
-    fail(`the archive has ${archive.length} bytes, more than the ${MAX_FILE_BYTES} a demo file may have`);
+    fail(`the archive has ${archive.length} bytes, more than a demo file's ${MAX_FILE_BYTES}`);
 }
 
 // Written beside the target and moved into place once it reads back right, so a
