@@ -45,7 +45,6 @@
     };
     var LANGUAGE = "en";
     var NAMES = ["name:" + LANGUAGE, "name"];
-    var DEFAULT_ATTRIBUTION = "Offline map";
 
     var state = { url: null, tilesLoaded: 0, tileErrors: 0 };
     var archives = {}; // address -> pmtiles.PMTiles, shared by every layer of one file
@@ -483,7 +482,8 @@
             // shows around the file's area.
             backgroundColor: null,
             lang: LANGUAGE,
-            attribution: DEFAULT_ATTRIBUTION
+            // The file's own credit replaces this once its metadata is read.
+            attribution: ""
         });
 
         // The tiles the layer draws come from the file's own zoom range; no tile
