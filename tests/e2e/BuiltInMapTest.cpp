@@ -124,14 +124,17 @@ TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
     window.show();
     window.btnSkyplotClick();
     ASSERT_TRUE(skyplot::IsConnected);
-    // Close enough that a few kilometres of flight move the coast on screen.
-    browser->ExecScript(QStringLiteral("map.setZoom(10)"));
+    // Close enough that a few kilometres of flight move the coast on screen. The
+    // page may still be loading: the zoom is asked for until it holds.
     ASSERT_TRUE(test::waitUntil(
         [&] {
             const QJsonObject state = pageState(*browser);
+            if (state.value(QStringLiteral("zoom")).toInt() != 10) {
+                browser->ExecScript(QStringLiteral("map.setZoom(10)"));
+                return false;
+            }
             return state.value(QStringLiteral("tilesFailing")).toBool() &&
-                   state.value(QStringLiteral("plane")).isObject() &&
-                   state.value(QStringLiteral("zoom")).toInt() == 10;
+                   state.value(QStringLiteral("plane")).isObject();
         },
         test::kLoadTimeout));
 
