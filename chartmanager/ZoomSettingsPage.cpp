@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <functional>
+#include <optional>
 
 namespace vtl::chartmanager {
 
@@ -114,36 +116,40 @@ void ZoomSettingsPage::loadCustomZoom(const QString& chartPath) {
     seCustomZoom->setValue(calibrationWholeNumber(text, kCustomZoomStart));
 }
 
-void ZoomSettingsPage::saveCustomZoom(const QString& chartPath) {
+std::optional<QString> ZoomSettingsPage::singleCalibration(const QString& chartPath) {
     if (chartPath.isEmpty()) {
         showInformation(window(), kNoSingleChart);
-        return;
+        return std::nullopt;
     }
-    const QString calibration = chartCalibrationPath(chartPath);
+    QString calibration = chartCalibrationPath(chartPath);
     if (!QFileInfo::exists(calibration)) {
+        return std::nullopt;
+    }
+    return calibration;
+}
+
+void ZoomSettingsPage::saveCustomZoom(const QString& chartPath) {
+    const std::optional<QString> calibration = singleCalibration(chartPath);
+    if (!calibration) {
         return;
     }
     const int zoom = seCustomZoom->value();
-    if (!writeChartCalibrationKey(calibration, kChartKeyCustomZoom, QString::number(zoom))) {
-        reportUnwritable(calibration);
+    if (!writeChartCalibrationKey(*calibration, kChartKeyCustomZoom, QString::number(zoom))) {
+        reportUnwritable(*calibration);
         return;
     }
     showInformation(window(), QStringLiteral("Custom Zoom now set to %1!").arg(zoom));
 }
 
 void ZoomSettingsPage::removeCustomZoom(const QString& chartPath) {
-    if (chartPath.isEmpty()) {
-        showInformation(window(), kNoSingleChart);
-        return;
-    }
-    const QString calibration = chartCalibrationPath(chartPath);
-    if (!QFileInfo::exists(calibration)) {
+    const std::optional<QString> calibration = singleCalibration(chartPath);
+    if (!calibration) {
         return;
     }
     // A removal that cannot be written is a failure like any other write: the
     // user must not read "removed" while the key is still there.
-    if (!deleteChartCalibrationKey(calibration, kChartKeyCustomZoom)) {
-        reportUnwritable(calibration);
+    if (!deleteChartCalibrationKey(*calibration, kChartKeyCustomZoom)) {
+        reportUnwritable(*calibration);
         return;
     }
     loadCustomZoom(chartPath);
@@ -163,42 +169,44 @@ QStringList ZoomSettingsPage::checkedChartsToProcess(const ChartFileList& list,
     return askYesNo(window(), question) ? charts : QStringList();
 }
 
+bool ZoomSettingsPage::writeEach(const QStringList& charts,
+                                 const std::function<bool(const QString&)>& write) {
+    // One file after the other; the first that cannot be written ends the batch.
+    for (const QString& chart : charts) {
+        const QString calibration = chartCalibrationPath(chart);
+        if (!write(calibration)) {
+            reportUnwritable(calibration);
+            return false;
+        }
+    }
+    return true;
+}
+
 void ZoomSettingsPage::saveCustomZoomBatch(const ChartFileList& list) {
     const int zoom = seCustomZoomBatch->value();
     const QStringList charts = checkedChartsToProcess(
         list, QStringLiteral("Set %1 checked file(s) to Custom Zoom setting of %2?")
                   .arg(list.checkedCount())
                   .arg(zoom));
-    if (charts.isEmpty()) {
-        return;
+    const bool written = !charts.isEmpty() && writeEach(charts, [zoom](const QString& calibration) {
+        return writeChartCalibrationKey(calibration, kChartKeyCustomZoom, QString::number(zoom));
+    });
+    if (written) {
+        showInformation(window(), QStringLiteral("Custom Zoom now set to %1!").arg(zoom));
     }
-    // One file after the other; the first that cannot be written ends the batch.
-    for (const QString& chart : charts) {
-        const QString calibration = chartCalibrationPath(chart);
-        if (!writeChartCalibrationKey(calibration, kChartKeyCustomZoom, QString::number(zoom))) {
-            reportUnwritable(calibration);
-            return;
-        }
-    }
-    showInformation(window(), QStringLiteral("Custom Zoom now set to %1!").arg(zoom));
 }
 
 void ZoomSettingsPage::removeCustomZoomBatch(const ChartFileList& list) {
     const QStringList charts = checkedChartsToProcess(
         list, QStringLiteral("Remove Custom Zoom setting from the %1 checked file(s)?")
                   .arg(list.checkedCount()));
-    if (charts.isEmpty()) {
-        return;
+    const bool written = !charts.isEmpty() && writeEach(charts, [](const QString& calibration) {
+        return deleteChartCalibrationKey(calibration, kChartKeyCustomZoom);
+    });
+    if (written) {
+        showInformation(window(),
+                        QStringLiteral("Custom Zoom setting removed from all checked files!"));
     }
-    for (const QString& chart : charts) {
-        const QString calibration = chartCalibrationPath(chart);
-        if (!deleteChartCalibrationKey(calibration, kChartKeyCustomZoom)) {
-            reportUnwritable(calibration);
-            return;
-        }
-    }
-    showInformation(window(),
-                    QStringLiteral("Custom Zoom setting removed from all checked files!"));
 }
 
 } // namespace vtl::chartmanager

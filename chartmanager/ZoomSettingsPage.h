@@ -5,6 +5,8 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -43,8 +45,14 @@ public:
     QPushButton* btnRemoveCustomZoomBatch = nullptr;
 
 private:
+    // The chosen chart's calibration file when there is one; the message when
+    // no chart is chosen.
+    std::optional<QString> singleCalibration(const QString& chartPath);
     // Checked rows, after the messages that may stop the batch; empty to stop.
     QStringList checkedChartsToProcess(const ChartFileList& list, const QString& question);
+    // Writes each chart's calibration file in turn; false, reported, at the first
+    // that cannot be written.
+    bool writeEach(const QStringList& charts, const std::function<bool(const QString&)>& write);
 };
 
 } // namespace vtl::chartmanager
