@@ -248,14 +248,87 @@
         HYBRID: "hybrid"
     });
 
+    // --- the followed aircraft ----------------------------------------------------
+
+    // The program sends a pan, a removal and a new marker for every position
+    // report, many times a second, most of them moving nothing visible. A pan is
+    // held back below a pixel, and the removal waits for the next frame, where a
+    // marker drawn in the meantime cancels it.
+    var followed = null; // [lat, lng] of the latest pan asked for
+    var pendingRemoval = false;
+    var frameRequested = false;
+
+    function requestFrame() {
+        if (frameRequested) {
+            return;
+        }
+        frameRequested = true;
+        var later = global.requestAnimationFrame || function (run) {
+            return global.setTimeout(run, 16);
+        };
+        later(function () {
+            frameRequested = false;
+            flushPending();
+        });
+    }
+
+    // Also run before the view is read back, so that it shows every call made.
+    function flushPending() {
+        if (pendingRemoval) {
+            pendingRemoval = false;
+            dropPlane();
+        }
+    }
+
+    // A move of less than a pixel either way shows nothing, and Leaflet would
+    // still announce it to every layer: it waits until the aircraft has drifted a
+    // whole pixel from the centre. The offset is taken from the map's real
+    // centre each time, so what is left over never adds up.
+    function panNow(point) {
+        var offset = leafletMap
+            .latLngToContainerPoint(point)
+            .subtract(leafletMap.getSize().divideBy(2));
+        if (Math.abs(offset.x) < 1 && Math.abs(offset.y) < 1) {
+            return;
+        }
+        leafletMap.panTo(point, JUMP);
+    }
+
+    // Whether the map still shows the aircraft it was last panned to, to within
+    // the pixel a held-back pan may leave.
+    function isFollowing() {
+        if (!followed) {
+            return false;
+        }
+        var offset = leafletMap
+            .latLngToContainerPoint(followed)
+            .subtract(leafletMap.getSize().divideBy(2));
+        return Math.abs(offset.x) < 1.5 && Math.abs(offset.y) < 1.5;
+    }
+
+    // A zoom keeps the followed aircraft exactly in the middle: a part-pixel
+    // left over at one zoom would grow with every step in.
+    function zoomTo(zoom) {
+        if (isFollowing()) {
+            leafletMap.setView(followed, zoom, JUMP);
+        } else {
+            leafletMap.setZoom(zoom, JUMP);
+        }
+    }
+
     // The global `map`: the part of a google.maps.Map the programs use.
     var mapFacade = {
         leaflet: leafletMap,
         panTo: function (latLng) {
             var point = latLngOf(latLng);
-            if (point) {
-                leafletMap.panTo(point, JUMP);
+            if (!point) {
+                return;
             }
+            if (followed && followed[0] === point[0] && followed[1] === point[1]) {
+                return; // the same report again
+            }
+            followed = point;
+            panNow(point);
         },
         setCenter: function (latLng) {
             mapFacade.panTo(latLng);
@@ -267,7 +340,7 @@
         setZoom: function (zoom) {
             var z = toNumber(zoom);
             if (!isNaN(z)) {
-                leafletMap.setZoom(Math.round(z), JUMP);
+                zoomTo(Math.round(z));
             }
         },
         getZoom: function () {
@@ -278,6 +351,11 @@
             return currentMapType;
         }
     };
+
+    // A user's drag leaves the map where it was put until the next report.
+    leafletMap.on("dragstart", function () {
+        followed = null;
+    });
 
     var polylinesOnMap = [];
 
@@ -343,39 +421,66 @@
     // --- the aircraft ------------------------------------------------------------
 
     var plane = null; // { marker, icon, title }
+    var planeIcons = {}; // by address: one icon object per picture
+
+    function planeIcon(url) {
+        if (!planeIcons.hasOwnProperty(url)) {
+            var half = PLANE_ICON_SIZE / 2;
+            planeIcons[url] = L.icon({
+                iconUrl: url,
+                iconSize: [PLANE_ICON_SIZE, PLANE_ICON_SIZE],
+                iconAnchor: [half, half]
+            });
+        }
+        return planeIcons[url];
+    }
 
     function drawPlaneMarker(icon, lat, lng, title) {
         var la = toNumber(lat);
         var ln = toNumber(lng);
         var url = toText(icon);
+        var name = toText(title);
         if (!isValidLatLng(la, ln) || !url) {
             return;
         }
-        // Moved in place: the aircraft is redrawn at every position report.
-        if (plane && plane.icon === url && plane.title === toText(title)) {
-            plane.marker.setLatLng([la, ln]);
+        // The program removes the aircraft before every redraw: the same marker
+        // stays and is moved, and given the new picture, in place.
+        if (plane && plane.title === name) {
+            pendingRemoval = false;
+            if (plane.icon !== url) {
+                // Leaflet reuses the marker's picture element for the new icon.
+                plane.marker.setIcon(planeIcon(url));
+                plane.icon = url;
+            }
+            var at = plane.marker.getLatLng();
+            if (at.lat !== la || at.lng !== ln) {
+                plane.marker.setLatLng([la, ln]);
+            }
             return;
         }
-        removePlane();
-        var half = PLANE_ICON_SIZE / 2;
+        dropPlane();
         var marker = L.marker([la, ln], {
-            icon: L.icon({
-                iconUrl: url,
-                iconSize: [PLANE_ICON_SIZE, PLANE_ICON_SIZE],
-                iconAnchor: [half, half]
-            }),
-            title: toText(title),
+            icon: planeIcon(url),
+            title: name,
             keyboard: false,
             interactive: false,
             zIndexOffset: 1000
         }).addTo(leafletMap);
-        plane = { marker: marker, icon: url, title: toText(title) };
+        plane = { marker: marker, icon: url, title: name };
     }
 
-    function removePlane() {
+    function dropPlane() {
         if (plane) {
             leafletMap.removeLayer(plane.marker);
             plane = null;
+        }
+    }
+
+    // Carried out before the next frame, unless a new marker is drawn first.
+    function removePlane() {
+        if (plane) {
+            pendingRemoval = true;
+            requestFrame();
         }
     }
 
@@ -429,6 +534,7 @@
         if (!isValidLatLng(a[0], a[1]) || !isValidLatLng(b[0], b[1])) {
             return;
         }
+        followed = null; // the next report brings the aircraft back to the middle
         leafletMap.fitBounds([a, b], {
             animate: false,
             padding: [20, 20],
@@ -439,11 +545,11 @@
     // --- zoom buttons ------------------------------------------------------------
 
     function zoomIn() {
-        leafletMap.zoomIn(1, JUMP);
+        zoomTo(leafletMap.getZoom() + 1);
     }
 
     function zoomOut() {
-        leafletMap.zoomOut(1, JUMP);
+        zoomTo(leafletMap.getZoom() - 1);
     }
 
     // --- chart overlay -------------------------------------------------------------
@@ -490,6 +596,7 @@
     // --- read-back for tests ---------------------------------------------------
 
     function skyplotState() {
+        flushPending();
         var c = leafletMap.getCenter();
         var line = global.flightplan;
         return {
@@ -505,7 +612,8 @@
                       icon: plane.icon,
                       title: plane.title,
                       lat: plane.marker.getLatLng().lat,
-                      lng: plane.marker.getLatLng().lng
+                      lng: plane.marker.getLatLng().lng,
+                      elements: document.querySelectorAll(".leaflet-marker-icon[title]").length
                   }
                 : null,
             planMarkers: planMarkers.map(function (entry) {

@@ -139,8 +139,17 @@ TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
         test::kLoadTimeout));
 
     QWidget* view = browser->widget();
-    const QImage before = shot(view);
-    const ColourFamilies families = familiesOf(before);
+    // The view is grabbed from the screen, which shows the new zoom once the
+    // engine has drawn a frame of it.
+    QImage before;
+    ColourFamilies families;
+    test::waitUntil(
+        [&] {
+            before = shot(view);
+            families = familiesOf(before);
+            return families.water > 0.05 && families.land > 0.05;
+        },
+        test::kLoadTimeout);
     EXPECT_GT(families.water, 0.05);
     EXPECT_GT(families.land, 0.05);
     EXPECT_TRUE(pageState(*browser)

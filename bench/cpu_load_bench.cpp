@@ -1,0 +1,311 @@
+// The processor time and memory the map program costs while it follows an
+// aircraft, measured from outside as a user runs it: the program is started from
+// a throw-away installation, this bench plays the simulator and its plug-in on
+// the window bus, SKYPLOT and the zoom-in button are clicked through the X
+// server (zoom 10), and records of an aircraft at 250 kt in gentle turns are
+// sent at each rate for a window of time. The processor time is that of the
+// program and every process it started (the browser engine's zygote, renderer
+// and GPU processes), from /proc/PID/stat; the memory is the summed PSS and RSS
+// of the same processes at the end.
+//
+//   QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox xvfb-run -a -s "-screen 0 1280x1024x24" \
+//       build/bin/cpu_load_bench [seconds per rate] [rates...]
+
+#include "platform/WindowBus.h"
+#include "shared/AircraftData.h"
+#include "shared/PluginProtocol.h"
+#include "support/TempInstallation.h"
+#include "support/TopLevelWindows.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <unistd.h>
+#include <vector>
+
+using namespace vtl;
+
+namespace {
+
+constexpr const char* kMainClass = "TfrmMain_Skyplot";
+// Centres of the skin's buttons, in the main window.
+constexpr int kSkyplotX = 56 + 248 + 52;
+constexpr int kSkyplotY = 62 + 489 + 25;
+constexpr int kZoomInX = 56 + 405 + 35;
+constexpr int kZoomInY = 62 + 635 - 90 + 8 + 17;
+constexpr int kZoomClicks = 8; // from the program's start zoom 2 to 10
+
+struct ProcessTimes {
+    long long ticks = 0;
+    std::map<int, long long> perProcess;
+};
+
+QByteArray readProcFile(int pid, const char* name) {
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+// The fields after the command name in /proc/PID/stat (field 3 onwards).
+QList<QByteArray> statFields(int pid) {
+    const QByteArray stat = readProcFile(pid, "stat");
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0) {
+        return {};
+    }
+    return stat.mid(close + 2).split(' ');
+}
+
+// The program and every process below it.
+std::vector<int> processTree(int root) {
+    std::multimap<int, int> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const int pid = entry.toInt(&ok);
+        if (!ok) {
+            continue;
+        }
+        const QList<QByteArray> fields = statFields(pid);
+        if (fields.size() > 1) {
+            children.emplace(fields[1].toInt(), pid);
+        }
+    }
+    std::vector<int> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const auto [first, last] = children.equal_range(tree[i]);
+        for (auto it = first; it != last; ++it) {
+            tree.push_back(it->second);
+        }
+    }
+    return tree;
+}
+
+ProcessTimes processTimes(int root) {
+    ProcessTimes times;
+    for (const int pid : processTree(root)) {
+        const QList<QByteArray> fields = statFields(pid);
+        if (fields.size() > 12) {
+            // utime and stime are fields 14 and 15 of the whole line.
+            const long long ticks = fields[11].toLongLong() + fields[12].toLongLong();
+            times.ticks += ticks;
+            times.perProcess[pid] = ticks;
+        }
+    }
+    return times;
+}
+
+QString processRole(int pid) {
+    const QByteArray cmdline = readProcFile(pid, "cmdline");
+    for (const QByteArray& arg : cmdline.split('\0')) {
+        if (arg.startsWith("--type=")) {
+            return QString::fromLatin1(arg.mid(7));
+        }
+    }
+    return QFileInfo(QString::fromLocal8Bit(cmdline.split('\0').value(0))).fileName();
+}
+
+long long smapsKb(int pid, const char* key) {
+    for (const QByteArray& line : readProcFile(pid, "smaps_rollup").split('\n')) {
+        if (line.startsWith(key)) {
+            return line.mid(static_cast<qsizetype>(std::strlen(key)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLongLong();
+        }
+    }
+    return 0;
+}
+
+// An aircraft at 250 kt near Seattle, its heading swinging 40 degrees either
+// way over four minutes: gentle turns at well under a standard rate.
+struct Track {
+    double lat = 47.45;
+    double lon = -122.30;
+    double seconds = 0;
+
+    TAircraftData step(double dt) {
+        seconds += dt;
+        const double heading = 90.0 + 40.0 * std::sin(seconds * 2 * std::numbers::pi / 240.0);
+        const double metres = 250.0 * 1852.0 / 3600.0 * dt;
+        const double rad = heading * std::numbers::pi / 180.0;
+        lat += metres * std::cos(rad) / 111320.0;
+        lon += metres * std::sin(rad) / (111320.0 * std::cos(lat * std::numbers::pi / 180.0));
+        TAircraftData record;
+        record.setLatitude(lat);
+        record.setLongitude(lon);
+        record.setHeading(heading);
+        return record;
+    }
+};
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void runFor(int ms) {
+    waitFor([] { return false; }, ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    std::vector<int> rates;
+    for (int i = 2; i < argc; ++i) {
+        rates.push_back(std::max(1, std::atoi(argv[i])));
+    }
+    if (rates.empty()) {
+        rates = {10, 20, 50};
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "needs an X display (run under xvfb-run)\n");
+        return 1;
+    }
+
+    // A real installation: the program and its page, the plug-in's file in the
+    // simulator's folder, and the bus in a runtime folder of its own.
+    test::TempInstallation install;
+    install.addXPlaneFile(QStringLiteral("Resources/plugins/VantrelleVARS/lin.xpl"));
+    const QString exe = install.executablePath();
+    QFile::copy(QStringLiteral(VTL_APP_DIR "/VantrelleSkyplot"), exe);
+    qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    platform::BusWindow simulator(protocol::kSimulatorWindowClass,
+                                  protocol::kSimulatorWindowCaption);
+    if (simulator.handle() == 0) {
+        std::fprintf(stderr, "cannot publish the simulator window on the window bus\n");
+        return 1;
+    }
+    const std::uint32_t registerMessage =
+        platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
+    platform::WindowHandle mapWindow = 0;
+    simulator.setHandler([&](const platform::BusMessage& message) -> std::int64_t {
+        if (message.message == registerMessage && message.wParam != 0) {
+            mapWindow = static_cast<platform::WindowHandle>(message.wParam);
+            return 1;
+        }
+        return 0;
+    });
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(exe, {});
+    if (!program.waitForStarted(10000)) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    const auto mainShown = [display] {
+        const std::vector<bool> windows = test::topLevelWindowsOfClass(display, kMainClass);
+        return std::find(windows.begin(), windows.end(), true) != windows.end();
+    };
+    if (!waitFor(mainShown, 60000)) {
+        std::fprintf(stderr, "no main window\n");
+        return 1;
+    }
+    runFor(1000);
+    test::clickInWindowOfClass(display, kMainClass, kSkyplotX, kSkyplotY);
+    if (!waitFor([&] { return mapWindow != 0; }, 60000)) {
+        std::fprintf(stderr, "the map window never registered\n");
+        return 1;
+    }
+    runFor(1000);
+    for (int i = 0; i < kZoomClicks; ++i) {
+        test::clickInWindowOfClass(display, kMainClass, kZoomInX, kZoomInY);
+        runFor(300);
+    }
+
+    Track track;
+    long long sent = 0;
+    long long unanswered = 0;
+    const auto sendRecord = [&](double dt) {
+        platform::BusMessage message;
+        message.message = platform::WM_COPYDATA;
+        message.dwData = protocol::kAircraftRecordDwData;
+        message.data = track.step(dt).toBytes();
+        if (platform::sendMessage(mapWindow, message)) {
+            ++sent;
+        } else {
+            ++unanswered;
+        }
+    };
+    // The page settles at the zoom with the aircraft on it.
+    sendRecord(0.1);
+    runFor(3000);
+
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const int pid = static_cast<int>(program.processId());
+    std::printf("zoom 10, 250 kt, %d s per rate, %d-core machine\n", seconds,
+                static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    for (const int rate : rates) {
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1000 / rate);
+        QObject::connect(&ticker, &QTimer::timeout, [&] { sendRecord(1.0 / rate); });
+        ticker.start();
+        runFor(2000); // the rate settles before the window opens
+        const long long sentBefore = sent;
+        const ProcessTimes before = processTimes(pid);
+        QElapsedTimer clock;
+        clock.start();
+        runFor(seconds * 1000);
+        const ProcessTimes after = processTimes(pid);
+        const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        ticker.stop();
+        const double cpu = static_cast<double>(after.ticks - before.ticks) / ticksPerSecond;
+        std::printf("%3d records/s: %5.1f %% of one core (%.1f records/s delivered)\n", rate,
+                    100.0 * cpu / wall, static_cast<double>(sent - sentBefore) / wall);
+        for (const auto& [p, ticks] : after.perProcess) {
+            const auto was = before.perProcess.find(p);
+            const long long used = ticks - (was == before.perProcess.end() ? 0 : was->second);
+            if (used > 0) {
+                std::printf("      %-22s %5.1f %%\n", qPrintable(processRole(p)),
+                            100.0 * static_cast<double>(used) / ticksPerSecond / wall);
+            }
+        }
+        std::fflush(stdout);
+    }
+
+    long long pss = 0;
+    long long rss = 0;
+    for (const int p : processTree(pid)) {
+        const long long processPss = smapsKb(p, "Pss:");
+        pss += processPss;
+        rss += smapsKb(p, "Rss:");
+        std::printf("      %-22s PSS %6.1f MB\n", qPrintable(processRole(p)), processPss / 1024.0);
+    }
+    std::printf("memory with the map shown: PSS %.1f MB, RSS %.1f MB (program and engine "
+                "processes)\n",
+                pss / 1024.0, rss / 1024.0);
+    if (unanswered > 0) {
+        std::printf("records not answered: %lld\n", unanswered);
+    }
+    program.kill();
+    program.waitForFinished();
+    XCloseDisplay(display);
+    return 0;
+}
