@@ -8,8 +8,8 @@
 // and GPU processes), from /proc/PID/stat; the memory is the summed PSS and RSS
 // of the same processes at the end.
 //
-//   QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox xvfb-run -a -s "-screen 0 1280x1024x24" \
-//       build/bin/cpu_load_bench [seconds per rate] [rates...]
+//   QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/cpu_load_bench [seconds] [rates...]
 
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
