@@ -258,18 +258,19 @@
     var pendingRemoval = false;
     var frameRequested = false;
 
+    // A timer, not a frame request: asking for a frame would draw one for every
+    // report even when nothing on screen changed.
+    var REMOVAL_DELAY_MS = 100;
+
     function requestFrame() {
         if (frameRequested) {
             return;
         }
         frameRequested = true;
-        var later = global.requestAnimationFrame || function (run) {
-            return global.setTimeout(run, 16);
-        };
-        later(function () {
+        global.setTimeout(function () {
             frameRequested = false;
             flushPending();
-        });
+        }, REMOVAL_DELAY_MS);
     }
 
     // Also run before the view is read back, so that it shows every call made.
@@ -351,6 +352,15 @@
             return currentMapType;
         }
     };
+
+    // A new zoom or view places every marker anew from its own position, which
+    // may lag the aircraft's latest by less than a pixel of the old view.
+    leafletMap.on("zoomend viewreset", function () {
+        if (plane) {
+            plane.marker.setLatLng(plane.latest);
+            plane.pixel = leafletMap.latLngToLayerPoint(plane.latest).round();
+        }
+    });
 
     // A user's drag leaves the map where it was put until the next report.
     leafletMap.on("dragstart", function () {
@@ -452,9 +462,13 @@
                 plane.marker.setIcon(planeIcon(url));
                 plane.icon = url;
             }
-            var at = plane.marker.getLatLng();
-            if (at.lat !== la || at.lng !== ln) {
-                plane.marker.setLatLng([la, ln]);
+            // Written to the page only when it moves the picture by a pixel:
+            // an unchanged position still costs a style change and a frame.
+            plane.latest = [la, ln];
+            var pixel = leafletMap.latLngToLayerPoint(plane.latest).round();
+            if (!pixel.equals(plane.pixel)) {
+                plane.marker.setLatLng(plane.latest);
+                plane.pixel = pixel;
             }
             return;
         }
@@ -466,7 +480,13 @@
             interactive: false,
             zIndexOffset: 1000
         }).addTo(leafletMap);
-        plane = { marker: marker, icon: url, title: name };
+        plane = {
+            marker: marker,
+            icon: url,
+            title: name,
+            latest: [la, ln],
+            pixel: leafletMap.latLngToLayerPoint([la, ln]).round()
+        };
     }
 
     function dropPlane() {
@@ -611,8 +631,8 @@
                 ? {
                       icon: plane.icon,
                       title: plane.title,
-                      lat: plane.marker.getLatLng().lat,
-                      lng: plane.marker.getLatLng().lng,
+                      lat: plane.latest[0],
+                      lng: plane.latest[1],
                       elements: document.querySelectorAll(".leaflet-marker-icon[title]").length
                   }
                 : null,
