@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace vtl::chartmanager {
 
@@ -33,13 +34,6 @@ QLineEdit* edit(QWidget* parent, const char* name, const QString& label, QGridLa
     return field;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* made = new QPushButton(caption, parent);
-    made->setObjectName(QString::fromLatin1(name));
-    made->setAccessibleName(caption);
-    return made;
-}
-
 } // namespace
 
 CalibrationEditor::CalibrationEditor(QWidget* parent) : QWidget(parent) {
@@ -56,7 +50,7 @@ CalibrationEditor::CalibrationEditor(QWidget* parent) : QWidget(parent) {
     for (QLineEdit* centred : {edYMax, edYMin}) {
         centred->setFixedWidth(92);
     }
-    btnSaveMetaData = button(this, "btnSaveMetaData", QStringLiteral("Save"));
+    btnSaveMetaData = makeButton(this, "btnSaveMetaData", QStringLiteral("Save"));
     grid->addWidget(btnSaveMetaData, 4, 0, 1, 2, Qt::AlignHCenter);
 }
 
@@ -85,27 +79,20 @@ void CalibrationEditor::setCoordinates(const ChartCoordinates& coordinates) {
 TestChartGroup::TestChartGroup(QWidget* parent) : QGroupBox(QStringLiteral("Test Chart:"), parent) {
     setObjectName(QStringLiteral("AdvGroupBox1"));
     auto* grid = new QGridLayout(this);
-    btnOpenSkyplot = button(this, "btnOpenSkyplot", QStringLiteral("Open Google Map"));
+    btnOpenSkyplot = makeButton(this, "btnOpenSkyplot", QStringLiteral("Open Google Map"));
     btnOpenSkyplot->setFixedSize(131, 23);
     grid->addWidget(btnOpenSkyplot, 0, 0, 1, 2, Qt::AlignHCenter);
-    btnTest = button(this, "btnTest", QStringLiteral("Load"));
-    btnClear = button(this, "btnClear", QStringLiteral("Clear"));
+    btnTest = makeButton(this, "btnTest", QStringLiteral("Load"));
+    btnClear = makeButton(this, "btnClear", QStringLiteral("Clear"));
     grid->addWidget(btnTest, 1, 0);
     grid->addWidget(btnClear, 2, 0);
-    const auto zoomButton = [this](const char* name, const QString& accessible,
-                                   const char* picture) {
-        auto* made = new QToolButton(this);
-        made->setObjectName(QString::fromLatin1(name));
-        made->setAccessibleName(accessible);
-        made->setToolTip(accessible);
-        made->setIcon(QIcon(QStringLiteral(":/art/") + QString::fromLatin1(picture)));
-        made->setIconSize(QSize(24, 24));
-        made->setFixedSize(32, 28);
-        return made;
-    };
-    btnZoomInSkyplot = zoomButton("btnZoomInSkyplot", QStringLiteral("Map Zoom In"), "zoom_in.png");
+    btnZoomInSkyplot =
+        makeZoomButton(this, "btnZoomInSkyplot", QStringLiteral("Map Zoom In"), "zoom_in.png");
     btnZoomOutSkyplot =
-        zoomButton("btnZoomOutSkyplot", QStringLiteral("Map Zoom Out"), "zoom_out.png");
+        makeZoomButton(this, "btnZoomOutSkyplot", QStringLiteral("Map Zoom Out"), "zoom_out.png");
+    for (QToolButton* zoom : {btnZoomInSkyplot, btnZoomOutSkyplot}) {
+        zoom->setFixedSize(32, 28);
+    }
     grid->addWidget(btnZoomInSkyplot, 1, 1, Qt::AlignHCenter);
     grid->addWidget(btnZoomOutSkyplot, 2, 1, Qt::AlignHCenter);
     cbNoCenterSkyplot = new QCheckBox(QStringLiteral("Don't Center On Load"), this);
@@ -114,20 +101,18 @@ TestChartGroup::TestChartGroup(QWidget* parent) : QGroupBox(QStringLiteral("Test
     cbNoZoomSkyplot->setObjectName(QStringLiteral("cbNoZoomSkyplot"));
     grid->addWidget(cbNoCenterSkyplot, 3, 0, 1, 2);
     grid->addWidget(cbNoZoomSkyplot, 4, 0, 1, 2);
-    for (QWidget* test :
-         {static_cast<QWidget*>(btnTest), static_cast<QWidget*>(btnClear),
-          static_cast<QWidget*>(btnZoomInSkyplot), static_cast<QWidget*>(btnZoomOutSkyplot),
-          static_cast<QWidget*>(cbNoCenterSkyplot), static_cast<QWidget*>(cbNoZoomSkyplot)}) {
-        test->setEnabled(false);
-    }
+    setTestsEnabled(false);
 }
 
 void TestChartGroup::enableTests() {
-    for (QWidget* test :
-         {static_cast<QWidget*>(btnTest), static_cast<QWidget*>(btnZoomInSkyplot),
-          static_cast<QWidget*>(btnClear), static_cast<QWidget*>(btnZoomOutSkyplot),
-          static_cast<QWidget*>(cbNoCenterSkyplot), static_cast<QWidget*>(cbNoZoomSkyplot)}) {
-        test->setEnabled(true);
+    setTestsEnabled(true);
+}
+
+void TestChartGroup::setTestsEnabled(bool enabled) {
+    const std::initializer_list<QWidget*> tests = {
+        btnTest, btnClear, btnZoomInSkyplot, btnZoomOutSkyplot, cbNoCenterSkyplot, cbNoZoomSkyplot};
+    for (QWidget* test : tests) {
+        test->setEnabled(enabled);
     }
 }
 

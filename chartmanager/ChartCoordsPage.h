@@ -51,6 +51,10 @@ public:
     QToolButton* btnZoomOutSkyplot = nullptr;
     QCheckBox* cbNoCenterSkyplot = nullptr;
     QCheckBox* cbNoZoomSkyplot = nullptr;
+
+private:
+    // Everything but the open button.
+    void setTestsEnabled(bool enabled);
 };
 
 class ChartCoordsPage : public QWidget {

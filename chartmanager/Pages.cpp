@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vtl::chartmanager {
@@ -99,6 +101,24 @@ ViewChartPage::ViewChartPage(QWidget* parent) : QWidget(parent) {
                        "process operation on the <B>Chart Zoom Settings</B> page."));
     note->setStyleSheet(QStringLiteral("color: grey;"));
     layout->addWidget(note);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* made = new QPushButton(caption, parent);
+    made->setObjectName(QString::fromLatin1(name));
+    made->setAccessibleName(caption);
+    return made;
+}
+
+QToolButton* makeZoomButton(QWidget* parent, const char* name, const QString& accessible,
+                            const char* picture) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(accessible);
+    button->setToolTip(accessible);
+    button->setIcon(QIcon(QStringLiteral(":/art/") + QString::fromLatin1(picture)));
+    button->setIconSize(QSize(24, 24));
+    return button;
 }
 
 QLabel* makeChartLabel(QWidget* parent, const char* name, const QString& text) {

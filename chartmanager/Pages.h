@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace vtl::chartmanager {
 
@@ -47,6 +48,12 @@ public:
 
 // A label of rich text that grows downwards with its text.
 QLabel* makeChartLabel(QWidget* parent, const char* name, const QString& text);
+// A push button named for its control, its caption also its accessible name.
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption);
+// A button showing one of the drawn zoom pictures (":/art/<picture>", 24 x 24),
+// described by its accessible name and tooltip.
+QToolButton* makeZoomButton(QWidget* parent, const char* name, const QString& accessible,
+                            const char* picture);
 
 inline const QString kChartNameHeading =
     QStringLiteral("<FONT color=\"#0000FF\">File Name:</FONT><br><br>");

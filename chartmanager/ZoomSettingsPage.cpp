@@ -39,13 +39,6 @@ QSpinBox* zoomSpin(QWidget* parent, const char* name) {
     return spin;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* made = new QPushButton(caption, parent);
-    made->setObjectName(QString::fromLatin1(name));
-    made->setAccessibleName(caption);
-    return made;
-}
-
 // "Custom Zoom:" in blue above the spin edit, the button beside it.
 void addZoomRow(QGridLayout* grid, int row, QSpinBox* spin, QPushButton* save) {
     auto* caption = new QLabel(QStringLiteral("Custom Zoom:"), spin->parentWidget());
@@ -77,14 +70,14 @@ ZoomSettingsPage::ZoomSettingsPage(QWidget* parent) : QWidget(parent) {
                             "(zero = fully zoomed out).")),
         2, 0, 1, 2);
     seCustomZoom = zoomSpin(single, "seCustomZoom");
-    btnSaveCustomZoom = button(single, "btnSaveCustomZoom", QStringLiteral("Save"));
+    btnSaveCustomZoom = makeButton(single, "btnSaveCustomZoom", QStringLiteral("Save"));
     addZoomRow(singleGrid, 3, seCustomZoom, btnSaveCustomZoom);
     singleGrid->addWidget(
         note(single, "lbRemoveCustomZoom",
              QStringLiteral("You can also remove the <B>Custom Zoom</B> level setting (if one "
                             "exists) from the currently loaded chart.")),
         5, 0, 1, 2);
-    btnRemoveCustomZoom = button(single, "btnRemoveCustomZoom", QStringLiteral("Remove"));
+    btnRemoveCustomZoom = makeButton(single, "btnRemoveCustomZoom", QStringLiteral("Remove"));
     singleGrid->addWidget(btnRemoveCustomZoom, 6, 1);
     layout->addWidget(single);
 
@@ -98,9 +91,10 @@ ZoomSettingsPage::ZoomSettingsPage(QWidget* parent) : QWidget(parent) {
                             "Chart</b> panel and use this button to batch process the files.")),
         0, 0, 1, 2);
     seCustomZoomBatch = zoomSpin(batch, "seCustomZoomBatch");
-    btnSaveCustomZoomBatch = button(batch, "btnSaveCustomZoomBatch", QStringLiteral("Save"));
+    btnSaveCustomZoomBatch = makeButton(batch, "btnSaveCustomZoomBatch", QStringLiteral("Save"));
     addZoomRow(batchGrid, 1, seCustomZoomBatch, btnSaveCustomZoomBatch);
-    btnRemoveCustomZoomBatch = button(batch, "btnRemoveCustomZoomBatch", QStringLiteral("Remove"));
+    btnRemoveCustomZoomBatch =
+        makeButton(batch, "btnRemoveCustomZoomBatch", QStringLiteral("Remove"));
     batchGrid->addWidget(btnRemoveCustomZoomBatch, 3, 1);
     layout->addWidget(batch);
     layout->addStretch(1);

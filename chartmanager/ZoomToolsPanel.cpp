@@ -1,5 +1,7 @@
 #include "chartmanager/ZoomToolsPanel.h"
 
+#include "chartmanager/Pages.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QIcon>
@@ -17,18 +19,6 @@ namespace {
 const QColor kFace(244, 245, 248);
 const QColor kFrame(56, 75, 139);
 
-QToolButton* zoomButton(QWidget* parent, const char* name, const QString& accessible,
-                        const char* picture) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(accessible);
-    button->setToolTip(accessible);
-    button->setIcon(QIcon(QStringLiteral(":/art/") + QString::fromLatin1(picture)));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(32, 32);
-    button->setEnabled(false);
-    return button;
-}
 } // namespace
 
 ZoomToolsPanel::ZoomToolsPanel(QWidget* parent) : QWidget(parent) {
@@ -52,9 +42,13 @@ ZoomToolsPanel::ZoomToolsPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(6, 6, 6, 6);
     btnZoomReset =
-        zoomButton(m_body, "btnZoomReset", QStringLiteral("Zoom Reset"), "zoom_reset.png");
-    btnZoomIn = zoomButton(m_body, "btnZoomIn", QStringLiteral("Zoom In"), "zoom_in.png");
-    btnZoomOut = zoomButton(m_body, "btnZoomOut", QStringLiteral("Zoom Out"), "zoom_out.png");
+        makeZoomButton(m_body, "btnZoomReset", QStringLiteral("Zoom Reset"), "zoom_reset.png");
+    btnZoomIn = makeZoomButton(m_body, "btnZoomIn", QStringLiteral("Zoom In"), "zoom_in.png");
+    btnZoomOut = makeZoomButton(m_body, "btnZoomOut", QStringLiteral("Zoom Out"), "zoom_out.png");
+    for (QToolButton* zoom : {btnZoomReset, btnZoomIn, btnZoomOut}) {
+        zoom->setFixedSize(32, 32);
+        zoom->setEnabled(false);
+    }
     auto* row = new QHBoxLayout;
     row->addWidget(btnZoomReset);
     row->addWidget(btnZoomIn);
