@@ -1,5 +1,6 @@
 #include "chartmanager/MainWindow.h"
 #include "platform/SafeApplication.h"
+#include "platform/WebBrowser.h"
 
 #include <QIcon>
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
+    vtl::platform::WebBrowser::useSoftwareRendering();
     vtl::platform::SafeApplication app(argc, argv);
     // Every number conversion uses "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");

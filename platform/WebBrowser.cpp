@@ -90,6 +90,17 @@ private:
     bool refusedPending_ = false;
 };
 
+void WebBrowser::useSoftwareRendering() {
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-gpu")) {
+        flags += flags.isEmpty() ? "--disable-gpu" : " --disable-gpu";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
+
 WebBrowser::WebBrowser(QWidget* parentWidget, BrowserIdentity identity)
     : identity_(std::move(identity)), host_(new QWidget(parentWidget)) {
     // The engine starts with the first page: a program that never shows its map

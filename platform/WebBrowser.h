@@ -33,6 +33,12 @@ struct BrowserIdentity {
 class WebBrowser : public Browser {
     Q_OBJECT
 public:
+    // Draws the pages without the graphics card, before the application object
+    // exists: the simulator beside us wants the card, and a map drawn in software
+    // costs less processor time and memory than one drawn through a software GL.
+    // Flags the user gave the engine are kept.
+    static void useSoftwareRendering();
+
     // The view becomes a child of parentWidget. Each program keeps its own
     // profile (stored under the user's cache folder, named after the program).
     explicit WebBrowser(QWidget* parentWidget = nullptr, BrowserIdentity identity = {});

@@ -1,5 +1,6 @@
 #include "skyplot/Settings.h"
 
+#include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 #include "platform/WebBrowser.h"
 
@@ -120,6 +121,11 @@ int readTileCacheMegabytes(const QString& settingsFile) {
     const int megabytes = ReadSettingInteger(settingsFile, QStringLiteral("Map"),
                                              QStringLiteral("tilecachemb"), kDefault);
     return megabytes < 0 ? kDefault : std::min(megabytes, kMost);
+}
+
+bool mapUsesGraphicsCard() {
+    const QString file = folderOf(platform::executablePath()) + kSettingsFileName;
+    return ReadSettingInteger(file, QStringLiteral("Map"), QStringLiteral("gpu"), 0) == 1;
 }
 
 } // namespace vtl::skyplot

@@ -39,4 +39,9 @@ AppliedSettings readAppliedSettings(const QString& settingsFile, const QString& 
 // default for a missing or unusable value, 0 for none, at most 100,000.
 int readTileCacheMegabytes(const QString& settingsFile);
 
+// Whether the map is drawn through the graphics card ([Map] gpu=1) rather than
+// in software, as by default; read from the settings file beside the running
+// program, before the application object exists.
+bool mapUsesGraphicsCard();
+
 } // namespace vtl::skyplot

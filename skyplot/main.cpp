@@ -1,6 +1,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SafeApplication.h"
+#include "platform/WebBrowser.h"
 #include "skyplot/MainWindow.h"
+#include "skyplot/Settings.h"
 #include "skyplot/StartUp.h"
 
 #include <QLocale>
@@ -10,6 +12,9 @@
 int main(int argc, char** argv) {
     // The embedded browser shares its drawing context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!vtl::skyplot::mapUsesGraphicsCard()) {
+        vtl::platform::WebBrowser::useSoftwareRendering();
+    }
     vtl::platform::SafeApplication app(argc, argv);
     // Every number conversion uses "." whatever the user's locale. The
     // application object has just taken the user's locale, so this comes after it

@@ -94,6 +94,18 @@ function write(file, variable, value) {
     writeFileSync(join(output, file), `window.${variable} = ${JSON.stringify(value)};\n`);
 }
 
+// The finer coastline is read by the page as plain bytes, so it holds no script
+// text or decoded string besides the numbers: "VWL1", the number of lines, the
+// points per line (uint32), then the x, y pairs (float32), little-endian.
+function writeBinary(file, encoded) {
+    const xy = Buffer.from(encoded.points, "base64");
+    const header = Buffer.alloc(8 + 4 * encoded.lengths.length);
+    header.write("VWL1", 0, "latin1");
+    header.writeUInt32LE(encoded.lengths.length, 4);
+    encoded.lengths.forEach((length, i) => header.writeUInt32LE(length, 8 + 4 * i));
+    writeFileSync(join(output, file), Buffer.concat([header, xy]));
+}
+
 mkdirSync(output, { recursive: true });
 write("world-50m.js", "vtlWorldShapes", { land: land("land-50m.json"), borders: borders("countries-50m.json") });
-write("land-10m.js", "vtlWorldFineLand", land("land-10m.json"));
+writeBinary("land-10m.bin", land("land-10m.json"));

@@ -20,7 +20,7 @@
     var COAST = "#7d9fbd";
     var BORDER = "#a78f9e";
     var FINE_FROM_ZOOM = 5;
-    var FINE_DATA = "world/land-10m.js";
+    var FINE_DATA = "world/land-10m.bin";
 
     // --- shapes as flat arrays ----------------------------------------------------
 
@@ -32,18 +32,39 @@
             return null;
         }
         var bytes = atob(data.points);
-        var buffer = new ArrayBuffer(bytes.length);
+        var buffer = new ArrayBuffer(bytes.length - (bytes.length % 8));
         var view = new Uint8Array(buffer);
-        for (var b = 0; b < bytes.length; b++) {
+        for (var b = 0; b < view.length; b++) {
             view[b] = bytes.charCodeAt(b);
         }
-        var xy = new Float32Array(buffer);
+        return indexLines(new Float32Array(buffer), data.lengths);
+    }
+
+    // The same from the finer coastline's bytes (see make-world.mjs); null when
+    // they are not such a file.
+    function binaryShapeStore(buffer) {
+        if (!(buffer instanceof ArrayBuffer) || buffer.byteLength < 8) {
+            return null;
+        }
+        var head = new Uint8Array(buffer, 0, 4);
+        if (String.fromCharCode(head[0], head[1], head[2], head[3]) !== "VWL1") {
+            return null;
+        }
+        var count = new DataView(buffer).getUint32(4, true);
+        var start = 8 + 4 * count;
+        if (start > buffer.byteLength || (buffer.byteLength - start) % 8 !== 0) {
+            return null;
+        }
+        return indexLines(new Float32Array(buffer, start), new Uint32Array(buffer, 8, count));
+    }
+
+    function indexLines(xy, lengths) {
         var lines = [];
         var at = 0;
-        data.lengths.forEach(function (length) {
-            var line = { start: at, end: at + length, minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+        for (var n = 0; n < lengths.length; n++) {
+            var line = { start: at, end: at + lengths[n], minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
             if (line.end * 2 > xy.length) {
-                return;
+                break;
             }
             for (var i = line.start; i < line.end; i++) {
                 line.minX = Math.min(line.minX, xy[i * 2]);
@@ -53,7 +74,7 @@
             }
             lines.push(line);
             at = line.end;
-        });
+        }
         return { xy: xy, lines: lines };
     }
 
@@ -156,18 +177,20 @@
     // The finer coastline is read once the page is ready, so the page does not
     // wait for it.
     function loadFineLand() {
-        var script = document.createElement("script");
-        script.src = FINE_DATA;
-        script.onload = function () {
-            if (global.vtlWorldFineLand) {
-                fineLand = shapeStore(global.vtlWorldFineLand);
-                global.vtlWorldFineLand = null;
-                if (leafletMap.getZoom() >= FINE_FROM_ZOOM) {
-                    layer.redraw();
-                }
+        var request = new XMLHttpRequest();
+        request.open("GET", FINE_DATA);
+        request.responseType = "arraybuffer";
+        request.onload = function () {
+            // A file read answers with status 0.
+            if (request.status !== 0 && request.status !== 200) {
+                return;
+            }
+            fineLand = binaryShapeStore(request.response);
+            if (fineLand && leafletMap.getZoom() >= FINE_FROM_ZOOM) {
+                layer.redraw();
             }
         };
-        document.body.appendChild(script);
+        request.send();
     }
     if (document.readyState === "complete") {
         setTimeout(loadFineLand, 0);

@@ -138,6 +138,21 @@ TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
         },
         test::kLoadTimeout));
 
+    // From zoom 5 the finer coastline takes over once it is read.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            bool fine = false;
+            bool done = false;
+            browser->ExecScript(QStringLiteral("vtlWorldMap.fineLoaded()"),
+                                [&](const QVariant& value) {
+                                    fine = value.toBool();
+                                    done = true;
+                                });
+            test::waitUntil([&] { return done; }, test::kScriptTimeout);
+            return fine;
+        },
+        test::kLoadTimeout));
+
     QWidget* view = browser->widget();
     // The view is grabbed from the screen, which shows the new zoom once the
     // engine has drawn a frame of it.
