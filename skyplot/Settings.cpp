@@ -123,9 +123,12 @@ int readTileCacheMegabytes(const QString& settingsFile) {
     return megabytes < 0 ? kDefault : std::min(megabytes, kMost);
 }
 
-bool mapUsesGraphicsCard() {
-    const QString file = folderOf(platform::executablePath()) + kSettingsFileName;
-    return ReadSettingInteger(file, QStringLiteral("Map"), QStringLiteral("gpu"), 0) == 1;
+bool mapUsesGraphicsCard(const QString& settingsFile) {
+    return ReadSettingInteger(settingsFile, QStringLiteral("Map"), QStringLiteral("gpu"), 0) == 1;
+}
+
+QString ownSettingsFile() {
+    return folderOf(platform::executablePath()) + kSettingsFileName;
 }
 
 } // namespace vtl::skyplot

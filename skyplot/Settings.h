@@ -40,8 +40,9 @@ AppliedSettings readAppliedSettings(const QString& settingsFile, const QString& 
 int readTileCacheMegabytes(const QString& settingsFile);
 
 // Whether the map is drawn through the graphics card ([Map] gpu=1) rather than
-// in software, as by default; read from the settings file beside the running
-// program, before the application object exists.
-bool mapUsesGraphicsCard();
+// in software, as by default. Read before the application object exists.
+bool mapUsesGraphicsCard(const QString& settingsFile);
+// The settings file beside the running program.
+QString ownSettingsFile();
 
 } // namespace vtl::skyplot

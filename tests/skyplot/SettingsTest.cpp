@@ -140,6 +140,28 @@ TEST_F(SettingsFileTest, TileCacheSizeInMegabytes) {
     }
 }
 
+TEST_F(SettingsFileTest, GraphicsCardOnlyWhenAskedForExactly) {
+    const struct {
+        const char* name;
+        std::optional<QByteArray> file;
+        bool card;
+    } cases[] = {
+        {"no file", std::nullopt, false},
+        {"no key", "[Map]\r\n", false},
+        {"asked for", "[map]\r\nGPU=1\r\n", true},
+        {"hex one", "[Map]\r\ngpu=0x1\r\n", true},
+        {"another number", "[Map]\r\ngpu=2\r\n", false},
+        {"a word", "[Map]\r\ngpu=yes\r\n", false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path);
+        if (c.file) {
+            write(*c.file);
+        }
+        EXPECT_EQ(mapUsesGraphicsCard(path), c.card) << c.name;
+    }
+}
+
 TEST_F(SettingsFileTest, EveryReadSeesTheFileAsItIsNow) {
     write("[AppControl]\r\nPopupWnd=1\r\n");
     EXPECT_EQ(ReadSettingInteger(path, "AppControl", "PopupWnd", 0), 1);
