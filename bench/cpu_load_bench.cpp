@@ -204,11 +204,13 @@ int main(int argc, char** argv) {
         platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
     platform::WindowHandle mapWindow = 0;
     simulator.setHandler([&](const platform::BusMessage& message) -> std::int64_t {
-        if (message.message == registerMessage && message.wParam != 0) {
-            mapWindow = static_cast<platform::WindowHandle>(message.wParam);
-            return 1;
+        const std::optional<platform::WindowHandle> registered =
+            protocol::registeredMapWindow(message, registerMessage);
+        if (!registered) {
+            return 0;
         }
-        return 0;
+        mapWindow = *registered;
+        return 1;
     });
 
     QProcess program;

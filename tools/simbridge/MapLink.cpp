@@ -42,13 +42,14 @@ bool MapLink::idle() const {
 }
 
 std::int64_t MapLink::handle(const platform::BusMessage& message) {
-    if (message.message != m_registerMessage || message.wParam == 0 ||
-        message.wParam > 0xFFFFFFFFULL) {
+    const std::optional<platform::WindowHandle> named =
+        protocol::registeredMapWindow(message, m_registerMessage);
+    if (!named) {
         return 0;
     }
     // Taken after the answer has gone: the map is still waiting for it inside
     // its send, and whatever follows (a replay starting) should not delay it.
-    const auto map = static_cast<platform::WindowHandle>(message.wParam);
+    const platform::WindowHandle map = *named;
     QMetaObject::invokeMethod(
         this,
         [this, map] {

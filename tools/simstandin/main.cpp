@@ -121,11 +121,12 @@ int main(int argc, char** argv) {
     });
 
     simulator.setHandler([&](const platform::BusMessage& message) -> std::int64_t {
-        if (message.message != registerMessage || message.wParam == 0 ||
-            message.wParam > 0xFFFFFFFFULL) {
+        const std::optional<platform::WindowHandle> registered =
+            protocol::registeredMapWindow(message, registerMessage);
+        if (!registered) {
             return 0;
         }
-        mapWindow = static_cast<platform::WindowHandle>(message.wParam);
+        mapWindow = *registered;
         std::printf("registered %u\n", mapWindow);
         std::fflush(stdout);
         // Records start after the answer, from the event loop, as they would
