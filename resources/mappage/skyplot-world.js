@@ -89,9 +89,22 @@
 
     // --- drawing ------------------------------------------------------------------
 
+    // Which sides of the tile, widened by a margin, a point lies beyond: left 1,
+    // right 2, top 4, bottom 8, 0 inside.
+    function outside(x, y, size) {
+        var margin = 4;
+        return (x < -margin ? 1 : x > size + margin ? 2 : 0) | (y < -margin ? 4 : y > size + margin ? 8 : 0);
+    }
+
     // Traces the lines of the store that meet the tile, in tile pixels. Lines
     // past the antimeridian are also tried one world to the left or right.
-    function trace(context, store, tile, scale) {
+    //
+    // A run of points that all lie beyond the same side of the tile is traced as
+    // one straight step from its first to its last point: the step stays beyond
+    // that side too, so neither the fill nor the outline inside the tile
+    // changes, and a continent's outline costs a tile only the points near it.
+    function trace(context, store, tile, scale, everyPoint) {
+        var size = (tile.maxX - tile.minX) * scale;
         var drawn = 0;
         for (var shift = -1; shift <= 1; shift++) {
             store.lines.forEach(function (line) {
@@ -101,24 +114,75 @@
                 }
                 var xy = store.xy;
                 var i = line.start;
-                context.moveTo((xy[i * 2] + shift - tile.minX) * scale, (xy[i * 2 + 1] - tile.minY) * scale);
-                var lastX = 0;
-                var lastY = 0;
+                var lastX = (xy[i * 2] + shift - tile.minX) * scale;
+                var lastY = (xy[i * 2 + 1] - tile.minY) * scale;
+                context.moveTo(lastX, lastY);
+                var run = outside(lastX, lastY, size);
+                var heldX = 0;
+                var heldY = 0;
+                var held = false;
                 for (i = line.start + 1; i < line.end; i++) {
                     var x = (xy[i * 2] + shift - tile.minX) * scale;
                     var y = (xy[i * 2 + 1] - tile.minY) * scale;
-                    // Points closer than a quarter pixel add nothing.
-                    if (Math.abs(x - lastX) + Math.abs(y - lastY) < 0.25 && i < line.end - 1) {
+                    var side = outside(x, y, size);
+                    if ((run & side) !== 0 && !everyPoint) {
+                        run &= side;
+                        heldX = x;
+                        heldY = y;
+                        held = true;
+                        continue;
+                    }
+                    if (held) {
+                        context.lineTo(heldX, heldY);
+                        held = false;
+                    } else if (Math.abs(x - lastX) + Math.abs(y - lastY) < 0.25 && i < line.end - 1) {
+                        // Points closer than a quarter pixel add nothing.
                         continue;
                     }
                     context.lineTo(x, y);
                     lastX = x;
                     lastY = y;
+                    run = side;
+                }
+                if (held) {
+                    context.lineTo(heldX, heldY);
                 }
                 drawn++;
             });
         }
         return drawn;
+    }
+
+    // Draws the tile at the coordinates onto the canvas; everyPoint traces every
+    // point, as a reference for the drawing that leaves runs out.
+    function drawTile(canvas, coords, everyPoint) {
+        var worlds = Math.pow(2, coords.z);
+        var scale = canvas.width * worlds;
+        // Leaflet wraps the tile's column into the first world.
+        var column = ((coords.x % worlds) + worlds) % worlds;
+        var tile = {
+            minX: column / worlds,
+            maxX: (column + 1) / worlds,
+            minY: coords.y / worlds,
+            maxY: (coords.y + 1) / worlds
+        };
+        var context = canvas.getContext("2d");
+        var land = coords.z >= FINE_FROM_ZOOM && fineLand ? fineLand : coarseLand;
+        context.beginPath();
+        trace(context, land, tile, scale, everyPoint);
+        context.fillStyle = LAND;
+        context.fill("evenodd");
+        context.strokeStyle = COAST;
+        context.lineWidth = 1;
+        context.stroke();
+        if (borders) {
+            context.beginPath();
+            trace(context, borders, tile, scale, everyPoint);
+            context.setLineDash([4, 3]);
+            context.strokeStyle = BORDER;
+            context.stroke();
+        }
+        return canvas;
     }
 
     var WorldLayer = L.GridLayer.extend({
@@ -127,33 +191,7 @@
             var size = this.getTileSize();
             canvas.width = size.x;
             canvas.height = size.y;
-            var worlds = Math.pow(2, coords.z);
-            var scale = size.x * worlds;
-            // Leaflet wraps the tile's column into the first world.
-            var column = ((coords.x % worlds) + worlds) % worlds;
-            var tile = {
-                minX: column / worlds,
-                maxX: (column + 1) / worlds,
-                minY: coords.y / worlds,
-                maxY: (coords.y + 1) / worlds
-            };
-            var context = canvas.getContext("2d");
-            var land = coords.z >= FINE_FROM_ZOOM && fineLand ? fineLand : coarseLand;
-            context.beginPath();
-            trace(context, land, tile, scale);
-            context.fillStyle = LAND;
-            context.fill("evenodd");
-            context.strokeStyle = COAST;
-            context.lineWidth = 1;
-            context.stroke();
-            if (borders) {
-                context.beginPath();
-                trace(context, borders, tile, scale);
-                context.setLineDash([4, 3]);
-                context.strokeStyle = BORDER;
-                context.stroke();
-            }
-            return canvas;
+            return drawTile(canvas, coords, false);
         }
     });
 
@@ -171,7 +209,8 @@
         layer: layer,
         fineLoaded: function () {
             return fineLand !== null;
-        }
+        },
+        drawTile: drawTile
     };
 
     // The finer coastline is read once the page is ready, so the page does not

@@ -190,4 +190,66 @@ TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
     standIn.waitForFinished(5000);
 }
 
+// A tile of the built-in map drawn as the layer draws it and drawn from every
+// point: runs of points beyond the tile are left out of the first, which may
+// smooth an edge a little differently but must not change a pixel's colour.
+struct WorldTile {
+    const char* name;
+    double lat;
+    double lng;
+    int zoom;
+};
+
+class WorldMapTile : public testing::TestWithParam<WorldTile> {};
+
+TEST_P(WorldMapTile, IsDrawnAsFromEveryPoint) {
+    const WorldTile& c = GetParam();
+    test::PageFixture page;
+    ASSERT_TRUE(page.load(test::bundledPageUrl()));
+    ASSERT_TRUE(page.waitForTrue(QStringLiteral("vtlWorldMap.fineLoaded()"), test::kLoadTimeout));
+    const QJsonObject result =
+        page.evaluateJson(
+                QStringLiteral(
+                    "(function (lat, lng, z) {"
+                    "  var at = L.CRS.EPSG3857.latLngToPoint(L.latLng(lat, lng), z)"
+                    "      .divideBy(256).floor();"
+                    "  function pixels(everyPoint) {"
+                    "    var canvas = document.createElement('canvas');"
+                    "    canvas.width = canvas.height = 256;"
+                    "    vtlWorldMap.drawTile(canvas, { x: at.x, y: at.y, z: z }, everyPoint);"
+                    "    return canvas.getContext('2d').getImageData(0, 0, 256, 256).data;"
+                    "  }"
+                    "  var drawn = pixels(false), reference = pixels(true);"
+                    "  var differing = 0, land = 0;"
+                    "  for (var i = 0; i < drawn.length; i += 4) {"
+                    "    for (var k = 0; k < 4; k++) {"
+                    "      if (Math.abs(drawn[i + k] - reference[i + k]) > 96) { differing++; "
+                    "break; }"
+                    "    }"
+                    "    land += reference[i + 3] === 255 ? 1 : 0;"
+                    "  }"
+                    "  return { differing: differing, land: land / (drawn.length / 4) };"
+                    "})(%1, %2, %3)")
+                    .arg(c.lat, 0, 'f', 6)
+                    .arg(c.lng, 0, 'f', 6)
+                    .arg(c.zoom))
+            .toObject();
+    // A coast crosses the tile, so a wrong fill would show.
+    const double land = result.value(QStringLiteral("land")).toDouble();
+    EXPECT_GT(land, 0.05) << c.name;
+    EXPECT_LT(land, 0.95) << c.name;
+    EXPECT_EQ(result.value(QStringLiteral("differing")).toInt(-1), 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Coasts, WorldMapTile,
+                         testing::Values(WorldTile{"Seattle", 47.60, -122.36, 10},
+                                         WorldTile{"TacomaNarrows", 47.27, -122.55, 12},
+                                         WorldTile{"NorwegianFjords", 61.0, 5.0, 5},
+                                         WorldTile{"DenmarkCoarse", 56.0, 10.0, 4},
+                                         WorldTile{"BeringStraitCoarse", 65.5, -179.9, 3},
+                                         WorldTile{"FijiAcrossTheAntimeridian", -16.8, 179.9, 7}),
+                         [](const testing::TestParamInfo<WorldTile>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
