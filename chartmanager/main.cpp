@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
     vtl::platform::WebBrowser::useSoftwareRendering();
+    vtl::platform::WebBrowser::useFewerProcesses();
     vtl::platform::SafeApplication app(argc, argv);
     // Every number conversion uses "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");

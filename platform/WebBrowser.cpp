@@ -90,15 +90,28 @@ private:
     bool refusedPending_ = false;
 };
 
+namespace {
+
+// Adds the switch to the engine's command line unless the user gave it already.
+void addEngineSwitch(const QByteArray& name) {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains(name)) {
+        flags += flags.isEmpty() ? name : " " + name;
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
+
+} // namespace
+
 void WebBrowser::useSoftwareRendering() {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         qputenv("QT_QUICK_BACKEND", "software");
     }
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--disable-gpu")) {
-        flags += flags.isEmpty() ? "--disable-gpu" : " --disable-gpu";
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-    }
+    addEngineSwitch("--disable-gpu");
+}
+
+void WebBrowser::useFewerProcesses() {
+    addEngineSwitch("--no-unsandboxed-zygote");
 }
 
 WebBrowser::WebBrowser(QWidget* parentWidget, BrowserIdentity identity)

@@ -38,6 +38,11 @@ public:
     // costs less processor time and memory than one drawn through a software GL.
     // Flags the user gave the engine are kept.
     static void useSoftwareRendering();
+    // Starts no zygote for the engine's unsandboxed helper processes, before the
+    // application object exists: the network service runs inside the program, so
+    // the map has no such helpers, and the idle zygote held about 9 MB. The
+    // renderers keep their own zygote and sandbox.
+    static void useFewerProcesses();
 
     // The view becomes a child of parentWidget. Each program keeps its own
     // profile (stored under the user's cache folder, named after the program).

@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
     // The embedded browser shares its drawing context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    vtl::platform::WebBrowser::useFewerProcesses();
     if (!vtl::skyplot::mapUsesGraphicsCard(vtl::skyplot::ownSettingsFile())) {
         vtl::platform::WebBrowser::useSoftwareRendering();
     }

@@ -227,5 +227,39 @@ TEST(WebBrowser, LinkToAnotherPageStillNavigates) {
     EXPECT_EQ(page.evaluate(QStringLiteral("document.title"))->toString(), "local page");
 }
 
+// The engine's command line as the programs set it before the engine starts:
+// each switch once, after the flags the user gave.
+TEST(WebBrowser, EngineSwitchesAreAddedOnceAfterTheUsersFlags) {
+    struct Case {
+        const char* given;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "--disable-gpu --no-unsandboxed-zygote"},
+        {"--no-sandbox", "--no-sandbox --disable-gpu --no-unsandboxed-zygote"},
+        {"--disable-gpu", "--disable-gpu --no-unsandboxed-zygote"},
+        {"--no-unsandboxed-zygote --js-flags=--lite-mode",
+         "--no-unsandboxed-zygote --js-flags=--lite-mode --disable-gpu"},
+    };
+    // Both are read only when the engine and the first view start; they are put
+    // back so later tests draw as before.
+    const QByteArray saved = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool backendGiven = qEnvironmentVariableIsSet("QT_QUICK_BACKEND");
+    const QByteArray backend = qgetenv("QT_QUICK_BACKEND");
+    for (const Case& c : cases) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.given);
+        platform::WebBrowser::useSoftwareRendering();
+        platform::WebBrowser::useFewerProcesses();
+        platform::WebBrowser::useFewerProcesses();
+        EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray(c.expected)) << c.given;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved);
+    if (backendGiven) {
+        qputenv("QT_QUICK_BACKEND", backend);
+    } else {
+        qunsetenv("QT_QUICK_BACKEND");
+    }
+}
+
 } // namespace
 } // namespace vtl::test
