@@ -105,7 +105,7 @@ ProcessTimes processTimes(int root) {
     return times;
 }
 
-QString processRole(int pid) {
+QString commandRole(int pid) {
     const QByteArray cmdline = readProcFile(pid, "cmdline");
     for (const QByteArray& arg : cmdline.split('\0')) {
         if (arg.startsWith("--type=")) {
@@ -113,6 +113,18 @@ QString processRole(int pid) {
         }
     }
     return QFileInfo(QString::fromLocal8Bit(cmdline.split('\0').value(0))).fileName();
+}
+
+// A renderer forked by the zygote keeps the zygote's command line, so it is told
+// by its parent.
+QString processRole(int pid) {
+    const QString role = commandRole(pid);
+    const QList<QByteArray> fields = statFields(pid);
+    if (role == QLatin1String("zygote") && fields.size() > 1 &&
+        commandRole(fields[1].toInt()) == QLatin1String("zygote")) {
+        return QStringLiteral("renderer");
+    }
+    return role;
 }
 
 long long smapsKb(int pid, const char* key) {
