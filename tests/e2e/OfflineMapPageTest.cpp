@@ -225,8 +225,11 @@ TEST(OfflineLayer, ReadsTheFileOnceWhenTheLoaderIgnoresRanges) {
             window.XMLHttpRequest = function () {
                 var xhr = new Native();
                 var open = xhr.open;
-                xhr.open = function () {
-                    window.fileReads++;
+                xhr.open = function (method, url) {
+                    // The world map's own data may be read meanwhile.
+                    if (String(url).indexOf(".pmtiles") >= 0) {
+                        window.fileReads++;
+                    }
                     return open.apply(xhr, arguments);
                 };
                 xhr.setRequestHeader = function () {};
