@@ -214,6 +214,26 @@ struct ProfileText {
         line.text = std::move(text);
         line.ending = newLineEnd;
         lines.insert(at, std::move(line));
+        keepApart(at + 1);
+    }
+
+    void remove(qsizetype at) {
+        lines.removeAt(at);
+        keepApart(at);
+    }
+
+    // A line ending in a lone CR followed by a blank line ending in LF would read
+    // back as one line ending in CRLF, and the blank line would be gone: the CR
+    // becomes a CRLF, which still ends that line alone.
+    void keepApart(qsizetype at) {
+        if (at <= 0 || at >= lines.size()) {
+            return;
+        }
+        Line& before = lines[at - 1];
+        const Line& after = lines[at];
+        if (before.ending == "\r" && after.text.isEmpty() && after.ending.startsWith('\n')) {
+            before.ending = kCrLf.toByteArray();
+        }
     }
 };
 
@@ -328,7 +348,7 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
         if (line < 0) {
             return true;
         }
-        profile.lines.removeAt(line);
+        profile.remove(line);
     } else if (line >= 0) {
         Line& target = profile.lines[line];
         target.text.replace(target.valueFrom, target.valueTo - target.valueFrom, bytes(*value));

@@ -223,7 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"lfFileGetsLfLines", "[A]\nx=1\n", "A", "y", "2", "[A]\nx=1\ny=2\n"},
         WriteCase{"lfFileGetsLfSection", "[A]\nx=1", "B", "k", "v", "[A]\nx=1\n[B]\nk=v\n"},
         WriteCase{"bareCrFileGetsCrLines", "[A]\rx=1\r", "A", "y", "2", "[A]\rx=1\ry=2\r"},
-        WriteCase{"bareCrReplaceInPlace", "[A]\rx=1\ry=2\r", "a", "Y", "3", "[A]\rx=1\ry=3\r"}),
+        WriteCase{"bareCrReplaceInPlace", "[A]\rx=1\ry=2\r", "a", "Y", "3", "[A]\rx=1\ry=3\r"},
+        // A lone CR left before a blank LF line would make one CRLF of them.
+        WriteCase{"deleteKeepsBlankLineAfterBareCr", "[A]\rx=1\n\n[B]\r", "A", "x", std::nullopt,
+                  "[A]\r\n\n[B]\r"},
+        WriteCase{"appendKeepsBlankLineAfterBareCr", "[A]\rx=1\n\n[B]\r", "A", "y", "2",
+                  "[A]\rx=1\ny=2\r\n\n[B]\r"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
