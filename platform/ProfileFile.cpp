@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QList>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace vtl::platform {
 namespace {
@@ -26,6 +27,13 @@ bool isValidUtf8(QByteArrayView bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     [[maybe_unused]] const QString text = decoder.decode(bytes);
     return !decoder.hasError();
+}
+
+// Bytes that a reader would take for UTF-8 and not for Windows-1252.
+bool readsAsUtf8(QByteArrayView bytes) {
+    const bool hasNonAscii =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    return hasNonAscii && isValidUtf8(bytes);
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding) {
@@ -360,7 +368,13 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
         profile.insert(end + 1, bytes(keyName) + '=' + bytes(*value));
     }
 
-    const QByteArray updated = profile.serialize();
+    QByteArray updated = profile.serialize();
+    // A Windows-1252 file whose bytes are now valid UTF-8 (its last stray byte
+    // replaced or deleted) would be read as UTF-8 from then on, changing every
+    // other non-ASCII text in it; UTF-8 with a byte-order mark keeps them all.
+    if (profile.encoding == Encoding::Windows1252 && readsAsUtf8(updated)) {
+        updated = profile.asUtf8().serialize();
+    }
     if (exists && updated == original) {
         return true;
     }
