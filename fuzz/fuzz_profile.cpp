@@ -15,6 +15,10 @@ using namespace vtl;
 
 namespace {
 
+// A U+FEFF at the start of a line is text, not a byte-order mark.
+constexpr auto kKeepInitialFeff =
+    QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+
 // The file's lines as text, by the reader's own rules: a byte-order mark or valid
 // UTF-8 means UTF-8, anything else Windows-1252; lines end at LF, CRLF or CR.
 QStringList textLines(QByteArray bytes) {
@@ -35,7 +39,8 @@ QStringList textLines(QByteArray bytes) {
             ++end;
         }
         const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
-        lines.append(utf8 ? QString::fromUtf8(line) : platform::fromWindows1252(line));
+        lines.append(utf8 ? QStringDecoder(QStringDecoder::Utf8, kKeepInitialFeff).decode(line)
+                          : platform::fromWindows1252(line));
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') {
             ++end;
         }

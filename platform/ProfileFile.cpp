@@ -37,7 +37,14 @@ bool readsAsUtf8(QByteArrayView bytes) {
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding) {
-    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+    if (encoding == Encoding::Windows1252) {
+        return fromWindows1252(bytes);
+    }
+    // A U+FEFF that begins a name or a value is part of it (the file's own
+    // byte-order mark is off by now); QString::fromUtf8 would drop it.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }
 
 std::optional<QByteArray> encode(const QString& text, Encoding encoding) {

@@ -236,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xEF\xBB\xBF[A]\r\nx=e\r\nname=Jos\xC3\x83\xC2\xA9\r\n"},
         WriteCase{"windows1252DeleteOfLastStrayByteKeepsOtherTexts",
                   "[A]\r\nx=\xE9\r\nname=Jos\xC3\xA9\r\n", "A", "x", std::nullopt,
-                  "\xEF\xBB\xBF[A]\r\nname=Jos\xC3\x83\xC2\xA9\r\n"}),
+                  "\xEF\xBB\xBF[A]\r\nname=Jos\xC3\x83\xC2\xA9\r\n"},
+        WriteCase{"valueBeginningWithFeffKeepsIt", std::nullopt, "A", "k",
+                  QStringLiteral("\uFEFFv"), "[A]\r\nk=\xEF\xBB\xBFv\r\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
