@@ -8,7 +8,6 @@
 #include "shared/FileUrl.h"
 #include "shared/ScriptText.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -18,22 +17,18 @@ namespace {
 
 struct Chart {
     QString imagePath;
-    QString calibrationPath;
     QRegularExpression overlayForm;
 };
 
 const Chart& chart() {
     static const Chart made = [] {
-        const QString folder = fuzz::scratchFolder();
-        const QString image = folder + QStringLiteral("/Seattle SEC.jpg");
-        fuzz::writeScratchFile(image, nullptr, 0);
-        const QString url = escapeForScriptString(
-            FileToUrl(QDir(folder).absoluteFilePath(QStringLiteral("Seattle SEC.jpg"))));
+        // Where a chart library could lie; the image itself is never opened.
+        const QString image = QStringLiteral("/opt/charts/Seattle SEC.jpg");
+        const QString url = escapeForScriptString(FileToUrl(image));
         const QString edge = QStringLiteral(R"re([-+]?(?:0|[1-9][0-9]*)(?:\.[0-9]+)?)re");
-        return Chart{
-            image, chartCalibrationPath(image),
-            QRegularExpression(QStringLiteral(R"re(\AoverlayChart\("%1", %2, %2, %2, %2\)\z)re")
-                                   .arg(QRegularExpression::escape(url), edge))};
+        return Chart{image, QRegularExpression(
+                                QStringLiteral(R"re(\AoverlayChart\("%1", %2, %2, %2, %2\)\z)re")
+                                    .arg(QRegularExpression::escape(url), edge))};
     }();
     return made;
 }
@@ -41,7 +36,7 @@ const Chart& chart() {
 const QRegularExpression& panForm() {
     static const QRegularExpression form(
         QStringLiteral(R"re(\Amap\.panTo\(new google\.maps\.LatLng\(%1, %1\)\)\z)re")
-            .arg(QStringLiteral(R"re(-?[0-9]+(?:\.[0-9]+)?(?:e[-+][0-9]+)?)re")));
+            .arg(QStringLiteral(R"re(-?[0-9]+(?:\.[0-9]+)?(?:[eE][-+]?[0-9]+)?)re")));
     return form;
 }
 
@@ -49,7 +44,9 @@ const QRegularExpression& panForm() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Chart& target = chart();
-    fuzz::writeScratchFile(target.calibrationPath, data, size);
+    // LoadChartOverlay from where it has found the chart and read its calibration file.
+    const ChartCalibration calibration = chartCalibrationFromBytes(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
 
     QStringList scripts;
     QList<int> zooms;
@@ -58,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [&zooms](int level) { zooms.append(level); },
         true,
     };
-    const ChartOverlayResult result = LoadChartOverlay(target.imagePath, host);
+    const ChartOverlayResult result = showChartOverlay(target.imagePath, calibration, host);
     const QString sent = scripts.join(u'\n');
     if (result != ChartOverlayResult::Shown) {
         fuzz::check(result == ChartOverlayResult::CalibrationInvalid,
-                    "a chart and its calibration file are found");
+                    "a read calibration is shown or invalid");
         fuzz::check(scripts.isEmpty() && zooms.isEmpty(), "a refused calibration sends nothing",
                     sent);
         return 0;

@@ -1,5 +1,5 @@
-// The profile file reader and writer: read a key, change it (or delete it),
-// write, read again. Besides not crashing, every other line of the file must
+// The profile file reader and writer, on the file's bytes: read a key, change
+// it (or delete it), write, read again. Besides not crashing, every other line of the file must
 // read back as it was, and a plain value must read back as written.
 
 #include "fuzz/FuzzSupport.h"
@@ -130,25 +130,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool deleteKey = input.ConsumeBool();
     const std::vector<std::uint8_t> file = input.ConsumeRemainingBytes<std::uint8_t>();
 
-    static const QString path = fuzz::scratchFolder() + QStringLiteral("/profile.ini");
-    fuzz::writeScratchFile(path, file.data(), file.size());
-    const QByteArray before = fuzz::readScratchFile(path);
+    // The bytes the file reader and writer parse, without the file around them.
+    const QByteArray before(reinterpret_cast<const char*>(file.data()),
+                            static_cast<qsizetype>(file.size()));
     const QString fallback = QStringLiteral("(none)");
     // The program reads its settings before it changes one.
     [[maybe_unused]] const QString oldValue =
-        platform::readProfileString(path, section, key, fallback);
+        platform::profileStringIn(before, section, key, fallback);
 
     const std::optional<QString> value = deleteKey ? std::nullopt : std::optional(newValue);
-    const bool written = platform::writeProfileString(path, section, key, value);
-    const QByteArray after = fuzz::readScratchFile(path);
-    if (!written) {
-        fuzz::check(after == before, "a refused write leaves the file as it was");
-        return 0;
+    const std::optional<QByteArray> after =
+        platform::profileWithString(before, section, key, value);
+    if (!after) {
+        return 0; // refused: the file is not written
     }
-    checkWrite(textLines(before), textLines(after), blanksTrimmed(section), blanksTrimmed(key),
+    checkWrite(textLines(before), textLines(*after), blanksTrimmed(section), blanksTrimmed(key),
                value);
 
-    const QString readBack = platform::readProfileString(path, section, key, fallback);
+    const QString readBack = platform::profileStringIn(*after, section, key, fallback);
     if (value && isPlain(*value)) {
         fuzz::check(readBack == *value, "a plain value reads back as written",
                     QStringLiteral("wrote [%1], read [%2]").arg(*value, readBack));

@@ -302,19 +302,15 @@ bool isWritable(const QString& section, const QString& key, const std::optional<
 
 } // namespace
 
-QString readProfileString(const QString& file, const QString& section, const QString& key,
-                          const QString& defaultValue) {
+QString profileStringIn(const QByteArray& contents, const QString& section, const QString& key,
+                        const QString& defaultValue) {
     // Windows drops trailing blanks from the default too.
     QString fallback = defaultValue;
     while (!fallback.isEmpty() && (fallback.back() == u' ' || fallback.back() == u'\t')) {
         fallback.chop(1);
     }
 
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return cut(fallback);
-    }
-    const ProfileText profile = ProfileText::parse(in.readAll());
+    const ProfileText profile = ProfileText::parse(contents);
     const qsizetype header = profile.findSection(trimmedBlanks(section));
     if (header < 0) {
         return cut(fallback);
@@ -326,25 +322,24 @@ QString readProfileString(const QString& file, const QString& section, const QSt
     return cut(stripQuotes(profile.valueOf(profile.lines[line])));
 }
 
-bool writeProfileString(const QString& file, const QString& section, const QString& key,
-                        const std::optional<QString>& value) {
+QString readProfileString(const QString& file, const QString& section, const QString& key,
+                          const QString& defaultValue) {
+    QFile in(file);
+    // A file that cannot be read has no sections: every key gives its default.
+    const QByteArray contents = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    return profileStringIn(contents, section, key, defaultValue);
+}
+
+std::optional<QByteArray> profileWithString(const QByteArray& contents, const QString& section,
+                                            const QString& key,
+                                            const std::optional<QString>& value) {
     const QString sectionName = trimmedBlanks(section);
     const QString keyName = trimmedBlanks(key);
     if (!isWritable(sectionName, keyName, value)) {
-        return false;
+        return std::nullopt;
     }
 
-    QFile in(file);
-    const bool exists = in.exists();
-    if (!exists && !value)
-        return true; // nothing to delete
-    if (exists && !in.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray original = exists ? in.readAll() : QByteArray();
-    in.close();
-
-    ProfileText profile = ProfileText::parse(original);
+    ProfileText profile = ProfileText::parse(contents);
     // A text that the file's code page has no bytes for turns the whole file into
     // UTF-8 with a byte-order mark, which keeps every character and tells readers
     // the encoding. (Existing names always fit: they were read from the file.)
@@ -361,7 +356,7 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
 
     if (!value) {
         if (line < 0) {
-            return true;
+            return contents;
         }
         profile.remove(line);
     } else if (line >= 0) {
@@ -375,17 +370,37 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
         profile.insert(end + 1, bytes(keyName) + '=' + bytes(*value));
     }
 
-    QByteArray updated = profile.serialize();
+    const QByteArray updated = profile.serialize();
     // A Windows-1252 file whose bytes are now valid UTF-8 (its last stray byte
     // replaced or deleted) would be read as UTF-8 from then on, changing every
     // other non-ASCII text in it; UTF-8 with a byte-order mark keeps them all.
     if (profile.encoding == Encoding::Windows1252 && readsAsUtf8(updated)) {
-        updated = profile.asUtf8().serialize();
+        return profile.asUtf8().serialize();
     }
-    if (exists && updated == original) {
+    return updated;
+}
+
+bool writeProfileString(const QString& file, const QString& section, const QString& key,
+                        const std::optional<QString>& value) {
+    QFile in(file);
+    const bool exists = in.exists();
+    if (exists && !in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray original = exists ? in.readAll() : QByteArray();
+    in.close();
+
+    const std::optional<QByteArray> updated = profileWithString(original, section, key, value);
+    if (!updated) {
+        return false;
+    }
+    if (!exists && !value) {
+        return true; // nothing to delete
+    }
+    if (exists && *updated == original) {
         return true;
     }
-    return writeFileAtomically(file, updated);
+    return writeFileAtomically(file, *updated);
 }
 
 } // namespace vtl::platform

@@ -5,6 +5,7 @@
 // has a byte-order mark or its bytes are valid UTF-8, and Windows-1252 otherwise;
 // a write keeps the file's encoding and line ends.
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -23,5 +24,13 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 // The file is replaced atomically. False when the file could not be written.
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value);
+
+// The same two on a file's bytes already in memory: the value, and the file's
+// new bytes (none when the names or the value are refused, as above).
+QString profileStringIn(const QByteArray& contents, const QString& section, const QString& key,
+                        const QString& defaultValue);
+std::optional<QByteArray> profileWithString(const QByteArray& contents, const QString& section,
+                                            const QString& key,
+                                            const std::optional<QString>& value);
 
 } // namespace vtl::platform
