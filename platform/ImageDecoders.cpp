@@ -307,6 +307,10 @@ DecodedImage decodeFile(const QString& path, DecodedImage (*decode)(const QByteA
 
 } // namespace
 
+DecodedImage decodeJpeg(const QByteArray& bytes) {
+    return decodeJpeg(bytes, kMaxDecodedPixelBytes);
+}
+
 DecodedImage decodeJpeg(const QByteArray& bytes, quint64 maxPixelBytes) {
     JpegJob job;
     job.maxPixelBytes = maxPixelBytes;
@@ -317,7 +321,7 @@ DecodedImage decodeJpeg(const QByteArray& bytes, quint64 maxPixelBytes) {
 }
 
 DecodedImage decodeJpegFile(const QString& path) {
-    return decodeFile(path, [](const QByteArray& bytes) { return decodeJpeg(bytes); });
+    return decodeFile(path, decodeJpeg);
 }
 
 DecodedImage decodePng(const QByteArray& bytes) {

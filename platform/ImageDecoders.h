@@ -21,7 +21,9 @@ struct DecodedImage {
     bool ok() const { return !image.isNull(); }
 };
 
-DecodedImage decodeJpeg(const QByteArray& bytes, quint64 maxPixelBytes = kMaxDecodedPixelBytes);
+DecodedImage decodeJpeg(const QByteArray& bytes);
+// The same with a budget of its own, for callers that must keep to less.
+DecodedImage decodeJpeg(const QByteArray& bytes, quint64 maxPixelBytes);
 DecodedImage decodeJpegFile(const QString& path);
 // 8-bit RGBA and every other PNG kind, converted to ARGB32 premultiplied.
 DecodedImage decodePng(const QByteArray& bytes);
