@@ -302,15 +302,24 @@ bool isWritable(const QString& section, const QString& key, const std::optional<
 
 } // namespace
 
-QString profileStringIn(const QByteArray& contents, const QString& section, const QString& key,
-                        const QString& defaultValue) {
+struct ProfileContents::Parsed {
+    ProfileText text;
+};
+
+ProfileContents::ProfileContents(const QByteArray& contents)
+    : m_parsed(std::make_unique<const Parsed>(Parsed{ProfileText::parse(contents)})) {}
+
+ProfileContents::~ProfileContents() = default;
+
+QString ProfileContents::read(const QString& section, const QString& key,
+                              const QString& defaultValue) const {
     // Windows drops trailing blanks from the default too.
     QString fallback = defaultValue;
     while (!fallback.isEmpty() && (fallback.back() == u' ' || fallback.back() == u'\t')) {
         fallback.chop(1);
     }
 
-    const ProfileText profile = ProfileText::parse(contents);
+    const ProfileText& profile = m_parsed->text;
     const qsizetype header = profile.findSection(trimmedBlanks(section));
     if (header < 0) {
         return cut(fallback);
@@ -320,6 +329,11 @@ QString profileStringIn(const QByteArray& contents, const QString& section, cons
         return cut(fallback);
     }
     return cut(stripQuotes(profile.valueOf(profile.lines[line])));
+}
+
+QString profileStringIn(const QByteArray& contents, const QString& section, const QString& key,
+                        const QString& defaultValue) {
+    return ProfileContents(contents).read(section, key, defaultValue);
 }
 
 QString readProfileString(const QString& file, const QString& section, const QString& key,

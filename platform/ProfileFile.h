@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace vtl::platform {
@@ -24,6 +25,22 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 // The file is replaced atomically. False when the file could not be written.
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value);
+
+// A file's bytes parsed once, for reading several keys of it.
+class ProfileContents {
+public:
+    explicit ProfileContents(const QByteArray& contents);
+    ~ProfileContents();
+    ProfileContents(const ProfileContents&) = delete;
+    ProfileContents& operator=(const ProfileContents&) = delete;
+
+    // As readProfileString.
+    QString read(const QString& section, const QString& key, const QString& defaultValue) const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<const Parsed> m_parsed;
+};
 
 // The same two on a file's bytes already in memory: the value, and the file's
 // new bytes (none when the names or the value are refused, as above).

@@ -21,8 +21,9 @@ namespace {
 // profile file can hold a line break.
 const QString kMissing = QStringLiteral("\n");
 
-QString readText(const QByteArray& contents, const QString& key, const QString& fallback) {
-    return platform::profileStringIn(contents, kChartMetaDataSection, key, fallback);
+QString readText(const platform::ProfileContents& contents, const QString& key,
+                 const QString& fallback) {
+    return contents.read(kChartMetaDataSection, key, fallback);
 }
 
 // The file read once for all its keys; one that cannot be read reads as empty,
@@ -91,7 +92,8 @@ ChartCalibration readChartCalibration(const QString& calibrationPath) {
     return chartCalibrationFromBytes(fileContents(calibrationPath));
 }
 
-ChartCalibration chartCalibrationFromBytes(const QByteArray& contents) {
+ChartCalibration chartCalibrationFromBytes(const QByteArray& bytes) {
+    const platform::ProfileContents contents(bytes);
     ChartCalibration calibration;
     const QString zoomText = readText(contents, kChartKeyCustomZoom, kMissing);
     calibration.hasCustomZoom = zoomText != kMissing;
@@ -120,7 +122,7 @@ int chartZoomLevel(const ChartCalibration& calibration) {
 }
 
 ChartCoordinates readChartCoordinates(const QString& calibrationPath) {
-    const QByteArray contents = fileContents(calibrationPath);
+    const platform::ProfileContents contents(fileContents(calibrationPath));
     ChartCoordinates coordinates;
     coordinates.xMin = readText(contents, kChartKeyXMin, coordinates.xMin);
     coordinates.xMax = readText(contents, kChartKeyXMax, coordinates.xMax);
