@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 using namespace vtl;
 using namespace vtl::skyplot;
@@ -85,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         sendPlanWaypoints(plan, count,
                           [&scripts](const QString& script) { scripts.append(script); });
-    } catch (const PlanReadError& error) {
+    } catch (const PlanReadError&) {
         // The program's own way of refusing a plan: the markers sent so far stay.
-        fuzz::check(scripts.size() <= count, "no route is sent for an unreadable plan",
+        fuzz::check(scripts.size() < std::max(count, 1), "no route is sent for an unreadable plan",
                     scripts.join(u'\n'));
         return 0;
     }

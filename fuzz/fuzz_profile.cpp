@@ -1,6 +1,6 @@
 // The profile file reader and writer, on the file's bytes: read a key, change
-// it (or delete it), write, read again. Besides not crashing, every other line of the file must
-// read back as it was, and a plain value must read back as written.
+// it (or delete it), write, read again. Besides not crashing, every other line
+// of the file must read back as it was, and a plain value as it was written.
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/ProfileFile.h"
