@@ -20,7 +20,9 @@ CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
     -DVANTRELLE_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1"
+# Short allocation stacks and no fill of fresh memory: a fifth more executions.
+# Running a saved input again (build-fuzz/fuzz/<target> <file>) gives full stacks.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:malloc_context_size=2:max_malloc_fill_size=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 failed=()
