@@ -40,7 +40,7 @@ QString decode(QByteArrayView bytes, Encoding encoding) {
     if (encoding == Encoding::Windows1252) {
         return fromWindows1252(bytes);
     }
-    // A U+FEFF that begins a name or a value is part of it (the file's own
+    // A U+FEFF that begins a name or a value belongs to it (the file's own
     // byte-order mark is off by now); QString::fromUtf8 would drop it.
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
