@@ -26,16 +26,12 @@ namespace {
 
 constexpr bool kLittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
 
-// A few bytes of header can ask for any size; larger pictures are refused
-// before memory is taken for them. 1 GiB holds a 16384 x 16384 chart.
-constexpr quint64 kMaxPixelBytes = quint64{1} << 30;
-
 // A 32-bit picture of this size, or a null one when it is too large.
 // A large one lies in memory that the kernel may back with huge pages: decoding
 // into a fresh buffer otherwise spends most of its time on page faults (an
 // 8000 x 8000 chart: about 0.75 s instead of 0.2 s).
-QImage allocate(quint64 width, quint64 height, QImage::Format format) {
-    if (width * height * 4 > kMaxPixelBytes) {
+QImage allocate(quint64 width, quint64 height, QImage::Format format, quint64 maxPixelBytes) {
+    if (width * height * 4 > maxPixelBytes) {
         return {};
     }
     const auto bytes = static_cast<std::size_t>(width * height * 4);
@@ -87,6 +83,7 @@ struct JpegJob {
     JpegErrors errors{};
     JpegSource source{};
     QImage image;
+    quint64 maxPixelBytes = kMaxDecodedPixelBytes;
     bool complete = false; // every scanline is in; later trouble is ignored
 };
 
@@ -180,13 +177,14 @@ QString runJpeg(JpegJob& job, const QByteArray& bytes) {
     }
     jpeg_create_decompress(&info);
     // Pictures with several scans are buffered whole; libjpeg refuses beyond this.
-    info.mem->max_memory_to_use = static_cast<long>(kMaxPixelBytes);
+    info.mem->max_memory_to_use = static_cast<long>(job.maxPixelBytes);
     setJpegSource(job, bytes);
     jpeg_read_header(&info, TRUE);
 
     // Taken before decompression starts, which already buffers whole pictures
     // with several scans; no scaling is asked for, so the output has this size.
-    job.image = allocate(info.image_width, info.image_height, QImage::Format_RGB32);
+    job.image =
+        allocate(info.image_width, info.image_height, QImage::Format_RGB32, job.maxPixelBytes);
     if (job.image.isNull()) {
         std::snprintf(job.errors.message.data(), job.errors.message.size(),
                       "Picture too large (%u x %u)", info.image_width, info.image_height);
@@ -287,7 +285,7 @@ QString runPng(PngJob& job) {
     const png_uint_32 height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != png_size_t{width} * 4)
         png_error(png, "Unsupported pixel layout");
-    job.image = allocate(width, height, QImage::Format_ARGB32);
+    job.image = allocate(width, height, QImage::Format_ARGB32, kMaxDecodedPixelBytes);
     if (job.image.isNull())
         png_error(png, "Picture too large");
     for (int pass = 0; pass < passes; ++pass) {
@@ -310,7 +308,12 @@ DecodedImage decodeFile(const QString& path, DecodedImage (*decode)(const QByteA
 } // namespace
 
 DecodedImage decodeJpeg(const QByteArray& bytes) {
+    return decodeJpeg(bytes, kMaxDecodedPixelBytes);
+}
+
+DecodedImage decodeJpeg(const QByteArray& bytes, quint64 maxPixelBytes) {
     JpegJob job;
+    job.maxPixelBytes = maxPixelBytes;
     const QString error = runJpeg(job, bytes);
     if (!error.isEmpty())
         return failure(QStringLiteral("JPEG: ") + error);

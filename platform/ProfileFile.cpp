@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QList>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace vtl::platform {
 namespace {
@@ -28,8 +29,22 @@ bool isValidUtf8(QByteArrayView bytes) {
     return !decoder.hasError();
 }
 
+// Bytes that a reader would take for UTF-8 and not for Windows-1252.
+bool readsAsUtf8(QByteArrayView bytes) {
+    const bool hasNonAscii =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    return hasNonAscii && isValidUtf8(bytes);
+}
+
 QString decode(QByteArrayView bytes, Encoding encoding) {
-    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : fromWindows1252(bytes);
+    if (encoding == Encoding::Windows1252) {
+        return fromWindows1252(bytes);
+    }
+    // A U+FEFF that begins a name or a value belongs to it (the file's own
+    // byte-order mark is off by now); QString::fromUtf8 would drop it.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }
 
 std::optional<QByteArray> encode(const QString& text, Encoding encoding) {
@@ -214,6 +229,26 @@ struct ProfileText {
         line.text = std::move(text);
         line.ending = newLineEnd;
         lines.insert(at, std::move(line));
+        keepApart(at + 1);
+    }
+
+    void remove(qsizetype at) {
+        lines.removeAt(at);
+        keepApart(at);
+    }
+
+    // A line ending in a lone CR followed by a blank line ending in LF would read
+    // back as one line ending in CRLF, and the blank line would be gone: the CR
+    // becomes a CRLF, which still ends that line alone.
+    void keepApart(qsizetype at) {
+        if (at <= 0 || at >= lines.size()) {
+            return;
+        }
+        Line& before = lines[at - 1];
+        const Line& after = lines[at];
+        if (before.ending == "\r" && after.text.isEmpty() && after.ending.startsWith('\n')) {
+            before.ending = kCrLf.toByteArray();
+        }
     }
 };
 
@@ -267,19 +302,24 @@ bool isWritable(const QString& section, const QString& key, const std::optional<
 
 } // namespace
 
-QString readProfileString(const QString& file, const QString& section, const QString& key,
-                          const QString& defaultValue) {
+struct ProfileContents::Parsed {
+    ProfileText text;
+};
+
+ProfileContents::ProfileContents(const QByteArray& contents)
+    : m_parsed(std::make_unique<const Parsed>(Parsed{ProfileText::parse(contents)})) {}
+
+ProfileContents::~ProfileContents() = default;
+
+QString ProfileContents::read(const QString& section, const QString& key,
+                              const QString& defaultValue) const {
     // Windows drops trailing blanks from the default too.
     QString fallback = defaultValue;
     while (!fallback.isEmpty() && (fallback.back() == u' ' || fallback.back() == u'\t')) {
         fallback.chop(1);
     }
 
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return cut(fallback);
-    }
-    const ProfileText profile = ProfileText::parse(in.readAll());
+    const ProfileText& profile = m_parsed->text;
     const qsizetype header = profile.findSection(trimmedBlanks(section));
     if (header < 0) {
         return cut(fallback);
@@ -291,25 +331,29 @@ QString readProfileString(const QString& file, const QString& section, const QSt
     return cut(stripQuotes(profile.valueOf(profile.lines[line])));
 }
 
-bool writeProfileString(const QString& file, const QString& section, const QString& key,
-                        const std::optional<QString>& value) {
+QString profileStringIn(const QByteArray& contents, const QString& section, const QString& key,
+                        const QString& defaultValue) {
+    return ProfileContents(contents).read(section, key, defaultValue);
+}
+
+QString readProfileString(const QString& file, const QString& section, const QString& key,
+                          const QString& defaultValue) {
+    QFile in(file);
+    // A file that cannot be read has no sections: every key gives its default.
+    const QByteArray contents = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    return profileStringIn(contents, section, key, defaultValue);
+}
+
+std::optional<QByteArray> profileWithString(const QByteArray& contents, const QString& section,
+                                            const QString& key,
+                                            const std::optional<QString>& value) {
     const QString sectionName = trimmedBlanks(section);
     const QString keyName = trimmedBlanks(key);
     if (!isWritable(sectionName, keyName, value)) {
-        return false;
+        return std::nullopt;
     }
 
-    QFile in(file);
-    const bool exists = in.exists();
-    if (!exists && !value)
-        return true; // nothing to delete
-    if (exists && !in.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray original = exists ? in.readAll() : QByteArray();
-    in.close();
-
-    ProfileText profile = ProfileText::parse(original);
+    ProfileText profile = ProfileText::parse(contents);
     // A text that the file's code page has no bytes for turns the whole file into
     // UTF-8 with a byte-order mark, which keeps every character and tells readers
     // the encoding. (Existing names always fit: they were read from the file.)
@@ -326,9 +370,9 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
 
     if (!value) {
         if (line < 0) {
-            return true;
+            return contents;
         }
-        profile.lines.removeAt(line);
+        profile.remove(line);
     } else if (line >= 0) {
         Line& target = profile.lines[line];
         target.text.replace(target.valueFrom, target.valueTo - target.valueFrom, bytes(*value));
@@ -341,10 +385,36 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
     }
 
     const QByteArray updated = profile.serialize();
-    if (exists && updated == original) {
+    // A Windows-1252 file whose bytes are now valid UTF-8 (its last stray byte
+    // replaced or deleted) would be read as UTF-8 from then on, changing every
+    // other non-ASCII text in it; UTF-8 with a byte-order mark keeps them all.
+    if (profile.encoding == Encoding::Windows1252 && readsAsUtf8(updated)) {
+        return profile.asUtf8().serialize();
+    }
+    return updated;
+}
+
+bool writeProfileString(const QString& file, const QString& section, const QString& key,
+                        const std::optional<QString>& value) {
+    QFile in(file);
+    const bool exists = in.exists();
+    if (exists && !in.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray original = exists ? in.readAll() : QByteArray();
+    in.close();
+
+    const std::optional<QByteArray> updated = profileWithString(original, section, key, value);
+    if (!updated) {
+        return false;
+    }
+    if (!exists && !value) {
+        return true; // nothing to delete
+    }
+    if (exists && *updated == original) {
         return true;
     }
-    return writeFileAtomically(file, updated);
+    return writeFileAtomically(file, *updated);
 }
 
 } // namespace vtl::platform

@@ -5,7 +5,9 @@
 // has a byte-order mark or its bytes are valid UTF-8, and Windows-1252 otherwise;
 // a write keeps the file's encoding and line ends.
 
+#include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace vtl::platform {
@@ -23,5 +25,29 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 // The file is replaced atomically. False when the file could not be written.
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value);
+
+// A file's bytes parsed once, for reading several keys of it.
+class ProfileContents {
+public:
+    explicit ProfileContents(const QByteArray& contents);
+    ~ProfileContents();
+    ProfileContents(const ProfileContents&) = delete;
+    ProfileContents& operator=(const ProfileContents&) = delete;
+
+    // As readProfileString.
+    QString read(const QString& section, const QString& key, const QString& defaultValue) const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<const Parsed> m_parsed;
+};
+
+// The same two on a file's bytes already in memory: the value, and the file's
+// new bytes (none when the names or the value are refused, as above).
+QString profileStringIn(const QByteArray& contents, const QString& section, const QString& key,
+                        const QString& defaultValue);
+std::optional<QByteArray> profileWithString(const QByteArray& contents, const QString& section,
+                                            const QString& key,
+                                            const std::optional<QString>& value);
 
 } // namespace vtl::platform

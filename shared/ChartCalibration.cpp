@@ -21,8 +21,16 @@ namespace {
 // profile file can hold a line break.
 const QString kMissing = QStringLiteral("\n");
 
-QString readText(const QString& path, const QString& key, const QString& fallback) {
-    return platform::readProfileString(path, kChartMetaDataSection, key, fallback);
+QString readText(const platform::ProfileContents& contents, const QString& key,
+                 const QString& fallback) {
+    return contents.read(kChartMetaDataSection, key, fallback);
+}
+
+// The file read once for all its keys; one that cannot be read reads as empty,
+// which gives every key its default.
+QByteArray fileContents(const QString& path) {
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 bool isNumberCharacter(QChar c) {
@@ -81,19 +89,24 @@ int calibrationWholeNumber(const QString& text, int fallback) {
 }
 
 ChartCalibration readChartCalibration(const QString& calibrationPath) {
+    return chartCalibrationFromBytes(fileContents(calibrationPath));
+}
+
+ChartCalibration chartCalibrationFromBytes(const QByteArray& bytes) {
+    const platform::ProfileContents contents(bytes);
     ChartCalibration calibration;
-    const QString zoomText = readText(calibrationPath, kChartKeyCustomZoom, kMissing);
+    const QString zoomText = readText(contents, kChartKeyCustomZoom, kMissing);
     calibration.hasCustomZoom = zoomText != kMissing;
     if (calibration.hasCustomZoom) {
         calibration.customZoom = calibrationWholeNumber(zoomText, kChartDefaultZoom);
     }
-    calibration.type = readText(calibrationPath, kChartKeyType, {});
-    calibration.xMin = readText(calibrationPath, kChartKeyXMin, calibration.xMin);
-    calibration.xMax = readText(calibrationPath, kChartKeyXMax, calibration.xMax);
-    calibration.yMax = readText(calibrationPath, kChartKeyYMax, calibration.yMax);
-    calibration.yMin = readText(calibrationPath, kChartKeyYMin, calibration.yMin);
-    calibration.cLat = calibrationNumber(readText(calibrationPath, kChartKeyCLat, {}));
-    calibration.cLon = calibrationNumber(readText(calibrationPath, kChartKeyCLon, {}));
+    calibration.type = readText(contents, kChartKeyType, {});
+    calibration.xMin = readText(contents, kChartKeyXMin, calibration.xMin);
+    calibration.xMax = readText(contents, kChartKeyXMax, calibration.xMax);
+    calibration.yMax = readText(contents, kChartKeyYMax, calibration.yMax);
+    calibration.yMin = readText(contents, kChartKeyYMin, calibration.yMin);
+    calibration.cLat = calibrationNumber(readText(contents, kChartKeyCLat, {}));
+    calibration.cLon = calibrationNumber(readText(contents, kChartKeyCLon, {}));
     return calibration;
 }
 
@@ -109,13 +122,14 @@ int chartZoomLevel(const ChartCalibration& calibration) {
 }
 
 ChartCoordinates readChartCoordinates(const QString& calibrationPath) {
+    const platform::ProfileContents contents(fileContents(calibrationPath));
     ChartCoordinates coordinates;
-    coordinates.xMin = readText(calibrationPath, kChartKeyXMin, coordinates.xMin);
-    coordinates.xMax = readText(calibrationPath, kChartKeyXMax, coordinates.xMax);
-    coordinates.yMin = readText(calibrationPath, kChartKeyYMin, coordinates.yMin);
-    coordinates.yMax = readText(calibrationPath, kChartKeyYMax, coordinates.yMax);
-    coordinates.cLat = readText(calibrationPath, kChartKeyCLat, coordinates.cLat);
-    coordinates.cLon = readText(calibrationPath, kChartKeyCLon, coordinates.cLon);
+    coordinates.xMin = readText(contents, kChartKeyXMin, coordinates.xMin);
+    coordinates.xMax = readText(contents, kChartKeyXMax, coordinates.xMax);
+    coordinates.yMin = readText(contents, kChartKeyYMin, coordinates.yMin);
+    coordinates.yMax = readText(contents, kChartKeyYMax, coordinates.yMax);
+    coordinates.cLat = readText(contents, kChartKeyCLat, coordinates.cLat);
+    coordinates.cLon = readText(contents, kChartKeyCLon, coordinates.cLon);
     return coordinates;
 }
 

@@ -10,6 +10,7 @@
 
 #include "shared/MapZoom.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -55,6 +56,8 @@ struct ChartCalibration {
 // Reads every key of the calibration file, names matched without case and
 // blanks around values dropped. A file that cannot be read gives the defaults.
 ChartCalibration readChartCalibration(const QString& calibrationPath);
+// The same from the file's bytes.
+ChartCalibration chartCalibrationFromBytes(const QByteArray& contents);
 
 // The zoom level the chart is shown at: its custom zoom when the key is there,
 // otherwise 11 for the type "TAC" and 10 for any other; within 1 to 20.

@@ -98,7 +98,11 @@ ChartOverlayResult LoadChartOverlay(const QString& imagePath, const ChartOverlay
     if (!QFileInfo(calibrationPath).isFile()) {
         return ChartOverlayResult::CalibrationMissing;
     }
-    const ChartCalibration calibration = readChartCalibration(calibrationPath);
+    return showChartOverlay(imagePath, readChartCalibration(calibrationPath), host);
+}
+
+ChartOverlayResult showChartOverlay(const QString& imagePath, const ChartCalibration& calibration,
+                                    const ChartOverlayHost& host) {
     // Checked before the zoom goes out: a chart that cannot be shown changes
     // nothing on the map.
     const std::optional<QString> overlay = overlayChartScript(imagePath, calibration);

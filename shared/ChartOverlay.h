@@ -77,5 +77,8 @@ QString chartOverlayNotice(ChartOverlayResult result);
 // program for 2 seconds on a failure and for 1 second after Shown, the chart
 // tool in a message box on a failure only.
 ChartOverlayResult LoadChartOverlay(const QString& imagePath, const ChartOverlayHost& host);
+// The same once both files are found and the calibration is read.
+ChartOverlayResult showChartOverlay(const QString& imagePath, const ChartCalibration& calibration,
+                                    const ChartOverlayHost& host);
 
 } // namespace vtl

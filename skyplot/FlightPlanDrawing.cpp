@@ -1,7 +1,6 @@
 #include "skyplot/FlightPlanDrawing.h"
 
 #include "platform/Browser.h"
-#include "shared/ScriptText.h"
 #include "skyplot/AircraftMarker.h"
 #include "skyplot/FmsPlan.h"
 #include "skyplot/globals.h"
@@ -9,53 +8,6 @@
 #include <QFileInfo>
 
 namespace vtl::skyplot {
-
-namespace {
-
-QString headingOf(TWaypointKind kind, int number) {
-    switch (kind) {
-    case TWaypointKind::Departure:
-        return QStringLiteral("<b>DEPARTURE AIRPORT</b><br><br>");
-    case TWaypointKind::Arrival:
-        return QStringLiteral("<b>ARRIVAL AIRPORT</b><br><br>");
-    case TWaypointKind::Waypoint:
-        break;
-    }
-    return QStringLiteral("<b>WAYPOINT [%1]</b><br><br>").arg(number);
-}
-
-QString markerScript(const QString& icon, const QString& latFix, const QString& lonFix,
-                     const QString& info) {
-    return QStringLiteral("drawFltPlnMarker(\"") + icon + QStringLiteral("\", \"") + latFix +
-           QStringLiteral("\", \"") + lonFix + QStringLiteral("\", \"") + info +
-           QStringLiteral("\")");
-}
-
-} // namespace
-
-QString BuildWaypointInfo(const QString& ident, const QString& latText, const QString& lonText,
-                          int number, TWaypointKind kind) {
-    // The info text travels inside a script string and shows as HTML: the ident
-    // is made plain text for both. The rest is our own and needs neither.
-    const QString shownIdent = escapeForScriptString(escapeForHtml(ident));
-    return headingOf(kind, number) + QStringLiteral("<b>IDENT:</b> ") + shownIdent +
-           QStringLiteral("<br>") + QStringLiteral("<b>LAT:</b> ") + latText +
-           QStringLiteral("<br>") + QStringLiteral("<b>LON:</b> ") + lonText;
-}
-
-QString AirportIconUrl() {
-    return escapeForScriptString(AssetBaseUrl + QStringLiteral("airport.png"));
-}
-
-QString WaypointIconUrl() {
-    return escapeForScriptString(AssetBaseUrl + QStringLiteral("waypnt.png"));
-}
-
-QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2) {
-    return QStringLiteral("zoomToPlan(%1, %2, %3, %4)")
-        .arg(planCoordinateText(lat1), planCoordinateText(lon1), planCoordinateText(lat2),
-             planCoordinateText(lon2));
-}
 
 QString lowerCasedAsciiLetters(QString text) {
     for (QChar& c : text) {
@@ -100,30 +52,7 @@ void FlightPlanDrawing::DrawFlightPlan(const QString& path, bool trackingOn) {
     if (count == 0) {
         return;
     }
-    QString route;
-    for (int i = 1; i <= count; ++i) {
-        TPlanWaypoint& waypoint = Waypoints[static_cast<std::size_t>(i)];
-        waypoint.Lat = GetWaypointLat(plan, i);
-        waypoint.Lon = GetWaypointLon(plan, i);
-        waypoint.Ident = GetWaypointIdent(plan, i);
-        const QString latFix = planCoordinateText(waypoint.Lat);
-        const QString lonFix = planCoordinateText(waypoint.Lon);
-        // The last waypoint is tested first: a plan of one draws it as the arrival.
-        const TWaypointKind kind = i == count ? TWaypointKind::Arrival
-                                   : i == 1   ? TWaypointKind::Departure
-                                              : TWaypointKind::Waypoint;
-        const QString info =
-            BuildWaypointInfo(waypoint.Ident, LatToText(latFix), LonToText(lonFix), i, kind);
-        const QString icon = kind == TWaypointKind::Waypoint ? WaypointIconUrl() : AirportIconUrl();
-        m_browser.ExecScript(markerScript(icon, latFix, lonFix, info));
-        route += QStringLiteral("new google.maps.LatLng(") + latFix + QStringLiteral(", ") +
-                 lonFix + (i == count ? QStringLiteral(")") : QStringLiteral("), "));
-    }
-    m_browser.ExecScript(QStringLiteral("var flightplan = new google.maps.Polyline({ path: [") +
-                         route +
-                         QStringLiteral("], strokeColor: \"#FF00FF\", strokeWeight: 5, "
-                                        "strokeOpacity: 0.6 })"));
-    m_browser.ExecScript(QStringLiteral("flightplan.setMap(map)"));
+    sendPlanWaypoints(plan, count, [this](const QString& script) { m_browser.ExecScript(script); });
     const TPlanWaypoint& first = Waypoints[1];
     const TPlanWaypoint& last = Waypoints[static_cast<std::size_t>(count)];
     if (!trackingOn) {

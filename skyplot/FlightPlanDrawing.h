@@ -2,8 +2,9 @@
 
 // Draws an FMS plan on the map page: a marker with an info window per waypoint,
 // the magenta route line through them, and, while the map does not follow the
-// aircraft, the zoom to the plan. Every text from the plan file is escaped for
-// where it stands; plain idents give the page exactly the calls it expects.
+// aircraft, the zoom to the plan. The scripts are FlightPlanScripts'.
+
+#include "skyplot/FlightPlanScripts.h"
 
 #include <QString>
 
@@ -12,15 +13,6 @@ class Browser;
 }
 
 namespace vtl::skyplot {
-
-enum class TWaypointKind { Departure = 0, Arrival = 1, Waypoint = 2 };
-
-// The HTML of a marker's info window; the ident shows as text, whatever it holds.
-QString BuildWaypointInfo(const QString& ident, const QString& latText, const QString& lonText,
-                          int number, TWaypointKind kind);
-QString AirportIconUrl();
-QString WaypointIconUrl();
-QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2);
 
 inline const QString kClearWaypointsScript = QStringLiteral("clearWptIcons()");
 inline const QString kClearRouteScript = QStringLiteral("clearFlightPlan()");

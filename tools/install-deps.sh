@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build, the demo and the tests need on Debian 12. Safe to run again.
+# Installs what the build, the demo, the tests and the fuzz targets (clang and its
+# sanitizer runtimes) need on Debian 12. Safe to run again.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -11,6 +12,7 @@ packages=(
     libjpeg-turbo-progs
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils fonts-dejavu-core
+    clang libclang-rt-14-dev
 )
 
 sudo_cmd=()

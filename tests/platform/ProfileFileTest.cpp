@@ -223,7 +223,22 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"lfFileGetsLfLines", "[A]\nx=1\n", "A", "y", "2", "[A]\nx=1\ny=2\n"},
         WriteCase{"lfFileGetsLfSection", "[A]\nx=1", "B", "k", "v", "[A]\nx=1\n[B]\nk=v\n"},
         WriteCase{"bareCrFileGetsCrLines", "[A]\rx=1\r", "A", "y", "2", "[A]\rx=1\ry=2\r"},
-        WriteCase{"bareCrReplaceInPlace", "[A]\rx=1\ry=2\r", "a", "Y", "3", "[A]\rx=1\ry=3\r"}),
+        WriteCase{"bareCrReplaceInPlace", "[A]\rx=1\ry=2\r", "a", "Y", "3", "[A]\rx=1\ry=3\r"},
+        // A lone CR left before a blank LF line would make one CRLF of them.
+        WriteCase{"deleteKeepsBlankLineAfterBareCr", "[A]\rx=1\n\n[B]\r", "A", "x", std::nullopt,
+                  "[A]\r\n\n[B]\r"},
+        WriteCase{"appendKeepsBlankLineAfterBareCr", "[A]\rx=1\n\n[B]\r", "A", "y", "2",
+                  "[A]\rx=1\ny=2\r\n\n[B]\r"},
+        // Without its one stray byte a Windows-1252 file would read as UTF-8, and
+        // "Jos\xC3\xA9" would change from "Jos\u00C3\u00A9" to "Jos\u00E9".
+        WriteCase{"windows1252ReplaceOfLastStrayByteKeepsOtherTexts",
+                  "[A]\r\nx=\xE9\r\nname=Jos\xC3\xA9\r\n", "A", "x", "e",
+                  "\xEF\xBB\xBF[A]\r\nx=e\r\nname=Jos\xC3\x83\xC2\xA9\r\n"},
+        WriteCase{"windows1252DeleteOfLastStrayByteKeepsOtherTexts",
+                  "[A]\r\nx=\xE9\r\nname=Jos\xC3\xA9\r\n", "A", "x", std::nullopt,
+                  "\xEF\xBB\xBF[A]\r\nname=Jos\xC3\x83\xC2\xA9\r\n"},
+        WriteCase{"valueBeginningWithFeffKeepsIt", std::nullopt, "A", "k",
+                  QStringLiteral("\uFEFFv"), "[A]\r\nk=\xEF\xBB\xBFv\r\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
