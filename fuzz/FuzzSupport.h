@@ -4,6 +4,7 @@
 // crash, with what failed.
 
 #include <QString>
+#include <concepts>
 
 namespace vtl::fuzz {
 
@@ -14,6 +15,15 @@ namespace vtl::fuzz {
 inline void check(bool holds, const char* what, const QString& detail = {}) {
     if (!holds) {
         fail(what, detail);
+    }
+}
+
+// The same with a detail that costs something to make: it is made only when the
+// check fails, so passing inputs run at full speed.
+template <std::invocable MakeDetail>
+inline void check(bool holds, const char* what, MakeDetail&& makeDetail) {
+    if (!holds) {
+        fail(what, makeDetail());
     }
 }
 

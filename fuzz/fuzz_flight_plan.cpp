@@ -45,7 +45,7 @@ const QRegularExpression& zoomForm() {
 // What the page gets for a plan of `count` waypoints, in order.
 void checkScripts(const QStringList& scripts, int count) {
     fuzz::check(scripts.size() == count + 2, "a marker per waypoint, the route and its setMap",
-                scripts.join(u'\n'));
+                [&] { return scripts.join(u'\n'); });
     for (int i = 1; i <= count; ++i) {
         const QString& script = scripts[i - 1];
         const QRegularExpressionMatch match = markerForm().match(script);
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const PlanFile plan = PlanFile::fromBytes(bytes, cutOff);
         count = CountPlanWaypoints(plan);
         fuzz::check(count >= 0 && count <= kMaxPlanWaypoints, "the count fits the waypoint table",
-                    QString::number(count));
+                    [count] { return QString::number(count); });
         if (count == 0) {
             return 0;
         }
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const PlanReadError&) {
         // The program's own way of refusing a plan: the markers sent so far stay.
         fuzz::check(scripts.size() < std::max(count, 1), "no route is sent for an unreadable plan",
-                    scripts.join(u'\n'));
+                    [&] { return scripts.join(u'\n'); });
         return 0;
     }
     checkScripts(scripts, count);

@@ -23,25 +23,27 @@ constexpr auto kKeepInitialFeff =
 // UTF-8 means UTF-8, anything else Windows-1252; lines end at LF, CRLF or CR.
 QStringList textLines(QByteArray bytes) {
     const QByteArray bom("\xEF\xBB\xBF");
-    bool utf8 = true;
+    QString text;
     if (bytes.startsWith(bom)) {
-        bytes.remove(0, bom.size());
+        text = QStringDecoder(QStringDecoder::Utf8, kKeepInitialFeff).decode(bytes.sliced(3));
     } else {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        [[maybe_unused]] const QString text = decoder.decode(bytes);
-        utf8 = !decoder.hasError();
+        QStringDecoder decoder(QStringDecoder::Utf8, kKeepInitialFeff);
+        text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            text = platform::fromWindows1252(bytes);
+        }
     }
+    // Both encodings give CR and LF for those bytes alone, so the text splits
+    // where the bytes would.
     QStringList lines;
     qsizetype start = 0;
-    while (start < bytes.size()) {
+    while (start < text.size()) {
         qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r') {
             ++end;
         }
-        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
-        lines.append(utf8 ? QStringDecoder(QStringDecoder::Utf8, kKeepInitialFeff).decode(line)
-                          : platform::fromWindows1252(line));
-        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n') {
+        lines.append(text.sliced(start, end - start));
+        if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') {
             ++end;
         }
         start = end + 1;
@@ -103,7 +105,7 @@ QString describe(const Change& change) {
 void checkWrite(const QStringList& before, const QStringList& after, const QString& section,
                 const QString& key, const std::optional<QString>& value) {
     const Change change = changeBetween(before, after);
-    const QString detail = describe(change);
+    const auto detail = [&change] { return describe(change); };
     fuzz::check(change.removed.size() <= 1, "at most the key's own line goes", detail);
     for (const QString& line : change.removed) {
         fuzz::check(isLineOfKey(line, key), "only the key's own line goes", detail);
@@ -150,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString readBack = platform::profileStringIn(*after, section, key, fallback);
     if (value && isPlain(*value)) {
         fuzz::check(readBack == *value, "a plain value reads back as written",
-                    QStringLiteral("wrote [%1], read [%2]").arg(*value, readBack));
+                    [&] { return QStringLiteral("wrote [%1], read [%2]").arg(*value, readBack); });
     }
     return 0;
 }
