@@ -51,29 +51,17 @@ QStringList textLines(QByteArray bytes) {
     return lines;
 }
 
-QString blanksTrimmed(QStringView text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t')) {
-        ++from;
-    }
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t')) {
-        --to;
-    }
-    return text.sliced(from, to - from).toString();
-}
-
 bool isLineOfKey(const QString& line, const QString& key) {
     const qsizetype equals = line.indexOf(u'=');
     return equals >= 0 &&
-           blanksTrimmed(QStringView(line).left(equals)).compare(key, Qt::CaseInsensitive) == 0;
+           platform::trimmedBlanks(line.left(equals)).compare(key, Qt::CaseInsensitive) == 0;
 }
 
 // A value that reads back as itself: no blanks around it, no quotes around it.
 bool isPlain(const QString& value) {
     const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
                         value.back() == value.front();
-    return value == blanksTrimmed(value) && !quoted &&
+    return value == platform::trimmedBlanks(value) && !quoted &&
            value.size() <= platform::kProfileValueMaxChars;
 }
 
@@ -146,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!after) {
         return 0; // refused: the file is not written
     }
-    checkWrite(textLines(before), textLines(*after), blanksTrimmed(section), blanksTrimmed(key),
-               value);
+    checkWrite(textLines(before), textLines(*after), platform::trimmedBlanks(section),
+               platform::trimmedBlanks(key), value);
 
     const QString readBack = platform::profileStringIn(*after, section, key, fallback);
     if (value && isPlain(*value)) {

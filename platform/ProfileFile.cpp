@@ -271,18 +271,6 @@ QString cut(QString value) {
     return value;
 }
 
-QString trimmedBlanks(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t')) {
-        ++from;
-    }
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t')) {
-        --to;
-    }
-    return text.mid(from, to - from);
-}
-
 bool hasLineBreak(const QString& text) {
     return text.contains(u'\n') || text.contains(u'\r');
 }
@@ -301,6 +289,18 @@ bool isWritable(const QString& section, const QString& key, const std::optional<
 }
 
 } // namespace
+
+QString trimmedBlanks(const QString& text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (text[from] == u' ' || text[from] == u'\t')) {
+        ++from;
+    }
+    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t')) {
+        --to;
+    }
+    return text.mid(from, to - from);
+}
 
 struct ProfileContents::Parsed {
     ProfileText text;

@@ -26,6 +26,9 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value);
 
+// The text without the blanks and tabs around it, as names and values are read.
+QString trimmedBlanks(const QString& text);
+
 // A file's bytes parsed once, for reading several keys of it.
 class ProfileContents {
 public:
