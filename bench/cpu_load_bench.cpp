@@ -14,6 +14,7 @@
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
 #include "shared/PluginProtocol.h"
+#include "shared/SimulatorWindow.h"
 #include "support/TempInstallation.h"
 #include "support/TopLevelWindows.h"
 
@@ -206,24 +207,11 @@ int main(int argc, char** argv) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
-    platform::BusWindow simulator(protocol::kSimulatorWindowClass,
-                                  protocol::kSimulatorWindowCaption);
+    protocol::SimulatorWindow simulator;
     if (simulator.handle() == 0) {
         std::fprintf(stderr, "cannot publish the simulator window on the window bus\n");
         return 1;
     }
-    const std::uint32_t registerMessage =
-        platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
-    platform::WindowHandle mapWindow = 0;
-    simulator.setHandler([&](const platform::BusMessage& message) -> std::int64_t {
-        const std::optional<platform::WindowHandle> registered =
-            protocol::registeredMapWindow(message, registerMessage);
-        if (!registered) {
-            return 0;
-        }
-        mapWindow = *registered;
-        return 1;
-    });
 
     QProcess program;
     program.setProcessEnvironment(env);
@@ -243,7 +231,7 @@ int main(int argc, char** argv) {
     }
     runFor(1000);
     test::clickInWindowOfClass(display, kMainClass, kSkyplotX, kSkyplotY);
-    if (!waitFor([&] { return mapWindow != 0; }, 60000)) {
+    if (!waitFor([&] { return simulator.mapWindow() != 0; }, 60000)) {
         std::fprintf(stderr, "the map window never registered\n");
         return 1;
     }
@@ -261,7 +249,7 @@ int main(int argc, char** argv) {
         message.message = platform::WM_COPYDATA;
         message.dwData = protocol::kAircraftRecordDwData;
         message.data = track.step(dt).toBytes();
-        if (platform::sendMessage(mapWindow, message)) {
+        if (platform::sendMessage(simulator.mapWindow(), message)) {
             ++sent;
         } else {
             ++unanswered;

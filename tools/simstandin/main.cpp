@@ -6,6 +6,7 @@
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
 #include "shared/PluginProtocol.h"
+#include "shared/SimulatorWindow.h"
 #include "tools/simstandin/FlightRoute.h"
 
 #include <QCommandLineParser>
@@ -83,18 +84,23 @@ int main(int argc, char** argv) {
         }
     }
 
-    platform::BusWindow simulator(protocol::kSimulatorWindowClass,
-                                  protocol::kSimulatorWindowCaption);
+    long long sent = 0;
+    QElapsedTimer flying;
+    QTimer ticker;
+    protocol::SimulatorWindow simulator([&](platform::WindowHandle map) {
+        std::printf("registered %u\n", map);
+        std::fflush(stdout);
+        // Records start after the answer, from the event loop, as they would
+        // from a plug-in's own flight loop.
+        if (!ticker.isActive()) {
+            flying.start();
+            ticker.start();
+        }
+    });
     if (simulator.handle() == 0) {
         std::fprintf(stderr, "cannot publish the simulator window on the window bus\n");
         return 1;
     }
-    const std::uint32_t registerMessage =
-        platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
-    platform::WindowHandle mapWindow = 0;
-    long long sent = 0;
-    QElapsedTimer flying;
-    QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(static_cast<int>(1000.0 / options->rateHz));
 
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
         message.message = platform::WM_COPYDATA;
         message.dwData = protocol::kAircraftRecordDwData;
         message.data = record.toBytes();
-        if (platform::sendMessage(mapWindow, message)) {
+        if (platform::sendMessage(simulator.mapWindow(), message)) {
             ++sent;
             std::printf("sent %lld %.6f %.6f %.1f\n", sent, state.position.lat, state.position.lon,
                         state.heading);
@@ -118,24 +124,6 @@ int main(int argc, char** argv) {
         if (options->count >= 0 && sent >= options->count) {
             QCoreApplication::quit();
         }
-    });
-
-    simulator.setHandler([&](const platform::BusMessage& message) -> std::int64_t {
-        const std::optional<platform::WindowHandle> registered =
-            protocol::registeredMapWindow(message, registerMessage);
-        if (!registered) {
-            return 0;
-        }
-        mapWindow = *registered;
-        std::printf("registered %u\n", mapWindow);
-        std::fflush(stdout);
-        // Records start after the answer, from the event loop, as they would
-        // from a plug-in's own flight loop.
-        if (!ticker.isActive()) {
-            flying.start();
-            ticker.start();
-        }
-        return 1;
     });
 
     // A terminal's Ctrl+C or a session ending takes the window off the bus too.
