@@ -1,4 +1,5 @@
 #include "chartmanager/MainWindow.h"
+#include "platform/MessageLog.h"
 #include "platform/SafeApplication.h"
 #include "platform/WebBrowser.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("VantrelleChartManager"));
+    vtl::platform::installMessageLog(QCoreApplication::applicationName());
     QGuiApplication::setApplicationDisplayName(vtl::chartmanager::kAppTitle);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);

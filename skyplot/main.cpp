@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/MessageLog.h"
 #include "platform/SafeApplication.h"
 #include "platform/WebBrowser.h"
 #include "skyplot/MainWindow.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("VantrelleSkyplot"));
+    vtl::platform::installMessageLog(QCoreApplication::applicationName());
     QGuiApplication::setApplicationDisplayName(vtl::skyplot::kAppTitle);
     try {
         return vtl::skyplot::runSkyplot();

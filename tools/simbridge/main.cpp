@@ -2,6 +2,7 @@
 // aircraft's position from X-Plane's or FlightGear's network output or from a
 // recorded track. See docs/simulators.md.
 
+#include "platform/MessageLog.h"
 #include "platform/TerminationSignals.h"
 #include "tools/simbridge/Bridge.h"
 #include "tools/simbridge/CommandLine.h"
@@ -90,6 +91,7 @@ int terminalColumns() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vantrelle-simbridge"));
+    vtl::platform::installMessageLog(QCoreApplication::applicationName());
     // Numbers in the status line and the track file use "." whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
 
