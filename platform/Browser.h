@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
+#include <functional>
 
 class QWidget;
 
@@ -23,6 +25,18 @@ public:
     // Runs the text in the page's global scope, in order; the result is dropped,
     // failures are dropped, and without a page it does nothing.
     virtual void ExecScript(const QString& text) = 0;
+    // Takes the value of a script's last expression as the page gave it (a
+    // drawing call answers whether it drew); an invalid value when the script
+    // failed or there was no page.
+    using ScriptAnswer = std::function<void(const QVariant&)>;
+    // Runs the text as ExecScript does, in the same order, and hands its value to
+    // answer once: later from the event loop, or at once when there is no page.
+    virtual void ExecScript(const QString& text, const ScriptAnswer& answer) = 0;
+    // Reads something from the page without drawing anything, such as whether
+    // a picture has loaded; answered as above.
+    virtual void Ask(const QString& question, const ScriptAnswer& answer) {
+        ExecScript(question, answer);
+    }
     // True when the last navigation could not load its page (a bad address, a
     // missing file, an unreachable host); false while it loads and once it loaded.
     virtual bool lastNavigationFailed() const { return false; }

@@ -217,12 +217,12 @@ void WebBrowser::ExecScript(const QString& text) {
     }
 }
 
-void WebBrowser::ExecScript(const QString& text, const std::function<void(const QVariant&)>& done) {
+void WebBrowser::ExecScript(const QString& text, const ScriptAnswer& answer) {
     if (!page_) {
-        done(QVariant()); // no page: the script fails, as it would on a blank one
+        answer(QVariant()); // no page: the script fails, as it would on a blank one
         return;
     }
-    page_->runJavaScript(text, done);
+    page_->runJavaScript(text, answer);
 }
 
 QString WebBrowser::cacheFolder() const {

@@ -55,9 +55,7 @@ public:
     bool Busy() const override;
     bool lastNavigationFailed() const override;
     void ExecScript(const QString& text) override;
-    // The same, handing the script's result to done (an invalid value when the
-    // script failed). For tests and measurements.
-    void ExecScript(const QString& text, const std::function<void(const QVariant&)>& done);
+    void ExecScript(const QString& text, const ScriptAnswer& answer) override;
 
     // The folder the browser's disk cache lives in.
     QString cacheFolder() const override;

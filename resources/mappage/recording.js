@@ -94,11 +94,15 @@
         return this._map;
     };
 
+    // Each call answers as a page that drew it, and the chart's picture counts
+    // as loaded, so the programs go on as they do with the real page.
     function recorder(name) {
         return function () {
             record(name, arguments);
+            return true;
         };
     }
+    global.chartImageLoaded = true;
 
     global.google = {
         maps: {

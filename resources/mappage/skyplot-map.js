@@ -6,7 +6,9 @@
 // google.maps.LatLng, google.maps.MapTypeId, google.maps.Polyline, the global
 // `map`, and the drawing functions below. Every entry point checks its arguments
 // and does nothing with ones it cannot use, so a bad value never stops the
-// scripts that follow.
+// scripts that follow. The drawing calls of plans and charts answer whether
+// they drew (the value of the script), so the programs never report as shown
+// what the page refused.
 (function (global) {
     "use strict";
 
@@ -513,7 +515,7 @@
         var ln = toNumber(lng);
         var url = toText(icon);
         if (!isValidLatLng(la, ln) || !url) {
-            return;
+            return false;
         }
         var img = document.createElement("img");
         img.src = url;
@@ -532,6 +534,7 @@
         marker.bindPopup(toText(html));
         marker.addTo(leafletMap);
         planMarkers.push({ marker: marker, icon: url, html: toText(html) });
+        return true;
     }
 
     function clearWptIcons() {
@@ -576,7 +579,8 @@
 
     var chart = null; // { overlay, url, bounds }
 
-    // west/east longitudes, north/south latitudes.
+    // west/east longitudes, north/south latitudes. Whether the picture then
+    // loads is told by chartImageLoaded: true, false, or null while it loads.
     function overlayChart(url, west, east, north, south) {
         var w = toNumber(west);
         var e = toNumber(east);
@@ -584,7 +588,7 @@
         var s = toNumber(south);
         var address = toText(url);
         if (!address || isNaN(w) || isNaN(e) || !isValidLatLng(n, 0) || !isValidLatLng(s, 0)) {
-            return;
+            return false;
         }
         clearChart();
         var overlay = L.imageOverlay(address, [[s, w], [n, e]], {
@@ -603,6 +607,7 @@
         });
         chart = { overlay: overlay, url: address, bounds: { west: w, east: e, north: n, south: s } };
         overlay.addTo(leafletMap);
+        return true;
     }
 
     function clearChart() {
