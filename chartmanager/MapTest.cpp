@@ -4,6 +4,7 @@
 #include "chartmanager/Messages.h"
 #include "chartmanager/StatusBar.h"
 #include "platform/Browser.h"
+#include "platform/PageAnswers.h"
 #include "shared/ChartOverlay.h"
 #include "shared/Housekeeping.h"
 #include "shared/MapZoom.h"
@@ -78,8 +79,9 @@ void MapTest::load() {
         m_host.showMapView();
     }
     TrimWorkingSet(kTrimLimitMB);
+    platform::BrowserPageLink page(m_view.browser());
     ChartOverlayHost host;
-    host.sendScript = [this](const QString& script) { m_view.browser().ExecScript(script); };
+    host.page = &page;
     if (!m_controls.cbNoZoomSkyplot->isChecked()) {
         host.setZoom = [this](int level) {
             m_seZoom.setValue(level);

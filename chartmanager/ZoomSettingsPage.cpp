@@ -5,6 +5,7 @@
 #include "platform/ProfileFile.h"
 #include "shared/ChartCalibration.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -22,6 +24,28 @@ namespace {
 const QString kNoSingleChart =
     QStringLiteral("No single chart selected in the \"Load && View Chart\" list!");
 const QString kNoCheckedCharts = QStringLiteral("No checked JPG images in the file list!");
+const QString kNoCalibrationFile = QStringLiteral("No calibration file found!");
+
+// A custom zoom goes only into a calibration that exists: a file holding the
+// zoom alone would place no chart, and the user would think it calibrated.
+bool hasCalibrationFile(const QString& chartPath) {
+    return QFileInfo(chartCalibrationPath(chartPath)).isFile();
+}
+
+// The charts a batch left out, for its closing message; the first few by name.
+QString leftOutNote(const QStringList& charts) {
+    constexpr qsizetype kNamed = 10;
+    QStringList names;
+    for (const QString& chart : charts.first(std::min(charts.size(), kNamed))) {
+        names.append(QFileInfo(chart).fileName());
+    }
+    if (charts.size() > kNamed) {
+        names.append(QStringLiteral("..."));
+    }
+    return QStringLiteral("Not set for %1 chart(s) without a calibration file:\r\n%2")
+        .arg(charts.size())
+        .arg(names.join(QStringLiteral("\r\n")));
+}
 
 QLabel* note(QWidget* parent, const char* name, const QString& text) {
     QLabel* label = makeChartLabel(parent, name, text);
@@ -115,11 +139,11 @@ std::optional<QString> ZoomSettingsPage::singleCalibration(const QString& chartP
         showInformation(window(), kNoSingleChart);
         return std::nullopt;
     }
-    QString calibration = chartCalibrationPath(chartPath);
-    if (!QFileInfo::exists(calibration)) {
+    if (!hasCalibrationFile(chartPath)) {
+        showInformation(window(), kNoCalibrationFile);
         return std::nullopt;
     }
-    return calibration;
+    return chartCalibrationPath(chartPath);
 }
 
 void ZoomSettingsPage::saveCustomZoom(const QString& chartPath) {
@@ -182,12 +206,30 @@ void ZoomSettingsPage::saveCustomZoomBatch(const ChartFileList& list) {
         list, QStringLiteral("Set %1 checked file(s) to Custom Zoom setting of %2?")
                   .arg(list.checkedCount())
                   .arg(zoom));
-    const bool written = !charts.isEmpty() && writeEach(charts, [zoom](const QString& calibration) {
+    if (charts.isEmpty()) {
+        return;
+    }
+    QStringList calibrated;
+    QStringList leftOut;
+    for (const QString& chart : charts) {
+        (hasCalibrationFile(chart) ? calibrated : leftOut).append(chart);
+    }
+    for (const QString& chart : leftOut) {
+        qWarning().noquote() << chart +
+                                    QStringLiteral(": no calibration file, so no custom zoom set");
+    }
+    const bool written = writeEach(calibrated, [zoom](const QString& calibration) {
         return writeChartCalibrationKey(calibration, kChartKeyCustomZoom, QString::number(zoom));
     });
-    if (written) {
-        showInformation(window(), QStringLiteral("Custom Zoom now set to %1!").arg(zoom));
+    if (!written) {
+        return;
     }
+    QString message = calibrated.isEmpty() ? kNoCalibrationFile
+                                           : QStringLiteral("Custom Zoom now set to %1!").arg(zoom);
+    if (!leftOut.isEmpty()) {
+        message += QStringLiteral("\r\n\r\n") + leftOutNote(leftOut);
+    }
+    showInformation(window(), message);
 }
 
 void ZoomSettingsPage::removeCustomZoomBatch(const ChartFileList& list) {

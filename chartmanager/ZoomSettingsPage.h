@@ -31,7 +31,9 @@ public:
     // The single-file buttons; an empty path means no chart is chosen.
     void saveCustomZoom(const QString& chartPath);
     void removeCustomZoom(const QString& chartPath);
-    // The batch buttons, for the checked rows of the list.
+    // The batch buttons, for the checked rows of the list. A custom zoom is set
+    // only for charts that have a calibration file; the closing message names
+    // the others.
     void saveCustomZoomBatch(const ChartFileList& list);
     void removeCustomZoomBatch(const ChartFileList& list);
 
@@ -45,8 +47,8 @@ public:
     QPushButton* btnRemoveCustomZoomBatch = nullptr;
 
 private:
-    // The chosen chart's calibration file when there is one; the message when
-    // no chart is chosen.
+    // The chosen chart's calibration file when there is one; otherwise the
+    // message that no chart is chosen or that it has no calibration file.
     std::optional<QString> singleCalibration(const QString& chartPath);
     // Checked rows, after the messages that may stop the batch; empty to stop.
     QStringList checkedChartsToProcess(const ChartFileList& list, const QString& question);

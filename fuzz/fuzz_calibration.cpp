@@ -7,6 +7,7 @@
 #include "shared/ChartOverlay.h"
 #include "shared/FileUrl.h"
 #include "shared/ScriptText.h"
+#include "tests/support/RecordingPageLink.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -48,18 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ChartCalibration calibration = chartCalibrationFromBytes(
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
 
-    QStringList scripts;
+    test::RecordingPageLink page;
     QList<int> zooms;
     const ChartOverlayHost host{
-        [&scripts](const QString& script) { scripts.append(script); },
+        &page,
         [&zooms](int level) { zooms.append(level); },
         true,
     };
-    const ChartOverlayResult result = showChartOverlay(target.imagePath, calibration, host);
+    const ChartOverlayOutcome outcome = showChartOverlay(target.imagePath, calibration, host);
+    const QStringList& scripts = page.scripts;
     const QString sent = scripts.join(u'\n');
-    if (result != ChartOverlayResult::Shown) {
-        fuzz::check(result == ChartOverlayResult::CalibrationInvalid,
-                    "a read calibration is shown or invalid");
+    if (outcome.result != ChartOverlayResult::Shown) {
+        fuzz::check(outcome.result == ChartOverlayResult::CalibrationInvalid ||
+                        outcome.result == ChartOverlayResult::CalibrationMissing,
+                    "a read calibration is shown, missing or invalid");
+        fuzz::check(!outcome.cause.isEmpty(), "a refusal says why");
         fuzz::check(scripts.isEmpty() && zooms.isEmpty(), "a refused calibration sends nothing",
                     sent);
         return 0;

@@ -47,10 +47,10 @@ QString chartCalibrationPath(const QString& imagePath) {
     return stem + QStringLiteral(".dat");
 }
 
-float calibrationNumber(const QString& text) {
+std::optional<float> parseCalibrationNumber(const QString& text) {
     // from_chars alone would also take "inf" and "nan", which are no numbers here.
     if (text.isEmpty() || !std::all_of(text.begin(), text.end(), isNumberCharacter)) {
-        return 0;
+        return std::nullopt;
     }
     const std::string bytes = text.toStdString();
     const char* first = bytes.data();
@@ -63,9 +63,13 @@ float calibrationNumber(const QString& text) {
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error != std::errc() || end != last || !std::isfinite(value) ||
         std::abs(value) > std::numeric_limits<float>::max()) {
-        return 0;
+        return std::nullopt;
     }
     return static_cast<float>(value);
+}
+
+float calibrationNumber(const QString& text) {
+    return parseCalibrationNumber(text).value_or(0);
 }
 
 int calibrationWholeNumber(const QString& text, int fallback) {
@@ -101,12 +105,25 @@ ChartCalibration chartCalibrationFromBytes(const QByteArray& bytes) {
         calibration.customZoom = calibrationWholeNumber(zoomText, kChartDefaultZoom);
     }
     calibration.type = readText(contents, kChartKeyType, {});
-    calibration.xMin = readText(contents, kChartKeyXMin, calibration.xMin);
-    calibration.xMax = readText(contents, kChartKeyXMax, calibration.xMax);
-    calibration.yMax = readText(contents, kChartKeyYMax, calibration.yMax);
-    calibration.yMin = readText(contents, kChartKeyYMin, calibration.yMin);
-    calibration.cLat = calibrationNumber(readText(contents, kChartKeyCLat, {}));
-    calibration.cLon = calibrationNumber(readText(contents, kChartKeyCLon, {}));
+    calibration.missingEdges.clear();
+    const auto readEdge = [&](const QString& key, QString& edge) {
+        const QString text = readText(contents, key, kMissing);
+        if (text == kMissing) {
+            calibration.missingEdges.append(key);
+        } else {
+            edge = text;
+        }
+    };
+    readEdge(kChartKeyXMin, calibration.xMin);
+    readEdge(kChartKeyXMax, calibration.xMax);
+    readEdge(kChartKeyYMax, calibration.yMax);
+    readEdge(kChartKeyYMin, calibration.yMin);
+    const std::optional<float> lat = parseCalibrationNumber(readText(contents, kChartKeyCLat, {}));
+    const std::optional<float> lon = parseCalibrationNumber(readText(contents, kChartKeyCLon, {}));
+    calibration.cLat = lat.value_or(0);
+    calibration.cLon = lon.value_or(0);
+    calibration.hasCentre =
+        lat && lon && std::abs(*lat) <= kMaxChartLatitude && std::abs(*lon) <= kMaxChartLongitude;
     return calibration;
 }
 
@@ -188,15 +205,18 @@ bool deleteChartCalibrationKey(const QString& calibrationPath, const QString& ke
 }
 
 bool writeChartCoordinates(const QString& calibrationPath, const ChartCoordinates& coordinates) {
-    return writeChartCalibrationKeys(calibrationPath, {
-                                                          {kChartKeyType, QStringLiteral("SEC")},
-                                                          {kChartKeyXMin, coordinates.xMin},
-                                                          {kChartKeyXMax, coordinates.xMax},
-                                                          {kChartKeyYMin, coordinates.yMin},
-                                                          {kChartKeyYMax, coordinates.yMax},
-                                                          {kChartKeyCLat, coordinates.cLat},
-                                                          {kChartKeyCLon, coordinates.cLon},
-                                                      });
+    const QString type = platform::ProfileContents(fileContents(calibrationPath))
+                             .read(kChartMetaDataSection, kChartKeyType, kMissing);
+    return writeChartCalibrationKeys(
+        calibrationPath, {
+                             {kChartKeyType, type == kMissing ? QStringLiteral("SEC") : type},
+                             {kChartKeyXMin, coordinates.xMin},
+                             {kChartKeyXMax, coordinates.xMax},
+                             {kChartKeyYMin, coordinates.yMin},
+                             {kChartKeyYMax, coordinates.yMax},
+                             {kChartKeyCLat, coordinates.cLat},
+                             {kChartKeyCLon, coordinates.cLon},
+                         });
 }
 
 } // namespace vtl

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vtl {
@@ -51,6 +52,12 @@ struct ChartCalibration {
     float cLon = 0;                     //
     bool hasCustomZoom = false;         // whether the key is there at all
     int customZoom = kChartDefaultZoom; // its whole number; 10 when it is none
+    // The edge keys the file lacks ("xmin", "xmax", "ymax", "ymin"): a file
+    // holding only a custom zoom places no chart.
+    QStringList missingEdges = {kChartKeyXMin, kChartKeyXMax, kChartKeyYMax, kChartKeyYMin};
+    // Both centre keys are there as numbers within range; otherwise cLat and
+    // cLon say nothing about where the chart is.
+    bool hasCentre = false;
 };
 
 // Reads every key of the calibration file, names matched without case and
@@ -63,9 +70,16 @@ ChartCalibration chartCalibrationFromBytes(const QByteArray& contents);
 // otherwise 11 for the type "TAC" and 10 for any other; within 1 to 20.
 int chartZoomLevel(const ChartCalibration& calibration);
 
-// A decimal number with "." (an exponent allowed) as a 32-bit float; 0 for an
+// A decimal number with "." (an exponent allowed) as a 32-bit float; none for an
 // empty text, a text that is not such a number or one no float can hold.
+std::optional<float> parseCalibrationNumber(const QString& text);
+// The same with 0 for none.
 float calibrationNumber(const QString& text);
+
+// How far the edges and the centre may lie: latitudes to the poles, longitudes a
+// whole turn either way, so a chart across the 180th meridian can say 178 to 182.
+inline constexpr double kMaxChartLatitude = 90;
+inline constexpr double kMaxChartLongitude = 360;
 
 // A whole number in plain decimal digits with an optional sign; `fallback` for
 // anything else, the empty text and numbers beyond 32 bits included.
@@ -104,9 +118,10 @@ bool writeChartCalibrationKey(const QString& calibrationPath, const QString& key
                               const QString& value);
 bool deleteChartCalibrationKey(const QString& calibrationPath, const QString& key);
 
-// The calibration save: type "SEC" and the six texts unchanged, in the save's
-// order, in one replacement of the file. customzoom and everything else in the
-// file stay as they are.
+// The calibration save: the type, then the six texts unchanged, in the save's
+// order, in one replacement of the file. A type the file already has stays (a
+// terminal area chart keeps its closer zoom); a file without one gets "SEC".
+// customzoom and everything else in the file stay as they are.
 bool writeChartCoordinates(const QString& calibrationPath, const ChartCoordinates& coordinates);
 
 } // namespace vtl

@@ -4,8 +4,10 @@
 #include "shared/NumberText.h"
 #include "shared/ScriptText.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 namespace vtl {
 
@@ -86,38 +88,126 @@ QString chartOverlayNotice(ChartOverlayResult result) {
         return kCalibrationMissingNotice;
     case ChartOverlayResult::CalibrationInvalid:
         return kCalibrationInvalidNotice;
+    case ChartOverlayResult::NotDrawn:
+        return kChartNotDrawnNotice;
     }
     return {};
 }
 
-ChartOverlayResult LoadChartOverlay(const QString& imagePath, const ChartOverlayHost& host) {
-    if (!QFileInfo(imagePath).isFile()) {
-        return ChartOverlayResult::ChartMissing;
+std::optional<ChartOverlayOutcome> calibrationProblem(const ChartCalibration& calibration) {
+    if (!calibration.missingEdges.isEmpty()) {
+        return ChartOverlayOutcome{
+            ChartOverlayResult::CalibrationMissing,
+            QStringLiteral("no %1 in section [%2]")
+                .arg(calibration.missingEdges.join(QStringLiteral(", ")), kChartMetaDataSection)};
     }
-    const QString calibrationPath = chartCalibrationPath(imagePath);
-    if (!QFileInfo(calibrationPath).isFile()) {
-        return ChartOverlayResult::CalibrationMissing;
+    struct Edge {
+        const QString& key;
+        const QString& text;
+        double limit;
+    };
+    const Edge edges[] = {{kChartKeyXMin, calibration.xMin, kMaxChartLongitude},
+                          {kChartKeyXMax, calibration.xMax, kMaxChartLongitude},
+                          {kChartKeyYMax, calibration.yMax, kMaxChartLatitude},
+                          {kChartKeyYMin, calibration.yMin, kMaxChartLatitude}};
+    const auto invalid = [](const QString& why) {
+        return ChartOverlayOutcome{ChartOverlayResult::CalibrationInvalid, why};
+    };
+    for (const Edge& edge : edges) {
+        if (!isPlainDecimalNumber(edge.text)) {
+            return invalid(QStringLiteral("%1 \"%2\" is not a decimal number")
+                               .arg(edge.key, edge.text.left(40)));
+        }
+        if (std::abs(edge.text.toDouble()) > edge.limit) {
+            return invalid(
+                QStringLiteral("%1 %2 is beyond %3").arg(edge.key, edge.text).arg(edge.limit));
+        }
     }
-    return showChartOverlay(imagePath, readChartCalibration(calibrationPath), host);
+    if (calibration.xMin.toDouble() >= calibration.xMax.toDouble() ||
+        calibration.xMax.toDouble() - calibration.xMin.toDouble() > 360) {
+        return invalid(QStringLiteral("xmin %1 and xmax %2 enclose no chart")
+                           .arg(calibration.xMin, calibration.xMax));
+    }
+    if (calibration.yMin.toDouble() >= calibration.yMax.toDouble()) {
+        return invalid(QStringLiteral("ymin %1 and ymax %2 enclose no chart")
+                           .arg(calibration.yMin, calibration.yMax));
+    }
+    return std::nullopt;
 }
 
-ChartOverlayResult showChartOverlay(const QString& imagePath, const ChartCalibration& calibration,
-                                    const ChartOverlayHost& host) {
+ChartOverlayResult LoadChartOverlay(const QString& imagePath, const ChartOverlayHost& host) {
+    const QString calibrationPath = chartCalibrationPath(imagePath);
+    ChartOverlayOutcome outcome;
+    if (!QFileInfo(imagePath).isFile()) {
+        outcome = {ChartOverlayResult::ChartMissing, QStringLiteral("no such file")};
+    } else if (!QFileInfo(calibrationPath).isFile()) {
+        outcome = {ChartOverlayResult::CalibrationMissing,
+                   QStringLiteral("no calibration file %1").arg(calibrationPath)};
+    } else {
+        outcome = showChartOverlay(imagePath, readChartCalibration(calibrationPath), host);
+        if (outcome.result == ChartOverlayResult::CalibrationMissing ||
+            outcome.result == ChartOverlayResult::CalibrationInvalid) {
+            outcome.cause = calibrationPath + QStringLiteral(": ") + outcome.cause;
+        }
+    }
+    if (outcome.result != ChartOverlayResult::Shown) {
+        const bool aboutTheImage = outcome.result == ChartOverlayResult::ChartMissing ||
+                                   outcome.result == ChartOverlayResult::NotDrawn;
+        qWarning().noquote() << (aboutTheImage ? imagePath + QStringLiteral(": ") : QString()) +
+                                    outcome.cause;
+    }
+    return outcome.result;
+}
+
+ChartOverlayOutcome showChartOverlay(const QString& imagePath, const ChartCalibration& calibration,
+                                     const ChartOverlayHost& host) {
     // Checked before the zoom goes out: a chart that cannot be shown changes
     // nothing on the map.
+    if (const auto problem = calibrationProblem(calibration)) {
+        return *problem;
+    }
     const std::optional<QString> overlay = overlayChartScript(imagePath, calibration);
     if (!overlay) {
-        return ChartOverlayResult::CalibrationInvalid;
+        return {ChartOverlayResult::CalibrationInvalid, QStringLiteral("an edge is no number")};
     }
+    platform::PageLink& page = *host.page;
     if (host.setZoom) {
         host.setZoom(chartZoomLevel(calibration));
     }
-    host.sendScript(kClearChartScript);
+    page.send(kClearChartScript);
     if (host.panToChart) {
-        PanMapTo(calibration.cLat, calibration.cLon, host.sendScript);
+        const auto send = [&page](const QString& script) { page.send(script); };
+        if (calibration.hasCentre) {
+            PanMapTo(calibration.cLat, calibration.cLon, send);
+        } else {
+            // A file without a usable centre still says where the chart is.
+            PanMapTo(
+                static_cast<float>((calibration.yMin.toDouble() + calibration.yMax.toDouble()) / 2),
+                static_cast<float>((calibration.xMin.toDouble() + calibration.xMax.toDouble()) / 2),
+                send);
+        }
     }
-    host.sendScript(*overlay);
-    return ChartOverlayResult::Shown;
+    if (page.draw(*overlay) != QVariant(true)) {
+        page.send(kClearChartScript);
+        return {ChartOverlayResult::NotDrawn, QStringLiteral("the map page refused the overlay")};
+    }
+    // The picture loads after the call has returned; the chart counts as shown
+    // once the page says it has it.
+    for (auto waited = std::chrono::milliseconds(0);; waited += kChartPictureAskEvery) {
+        const QVariant loaded = page.ask(kChartPictureQuestion);
+        if (loaded == QVariant(true)) {
+            return {};
+        }
+        if (loaded == QVariant(false) || waited >= kChartPictureLimit) {
+            page.send(kClearChartScript);
+            return {ChartOverlayResult::NotDrawn,
+                    loaded == QVariant(false)
+                        ? QStringLiteral("the map page could not load the picture")
+                        : QStringLiteral("the map page had not loaded the picture after %1 s")
+                              .arg(kChartPictureLimit.count() / 1000)};
+        }
+        page.pause(kChartPictureAskEvery);
+    }
 }
 
 } // namespace vtl

@@ -22,6 +22,10 @@ QString FileToUrl(const QString& absolutePath) {
         case '"':
             url += QLatin1String("%22");
             break;
+        case '\\':
+            // A browser reads a backslash in a file address as a folder separator.
+            url += QLatin1String("%5C");
+            break;
         default:
             url += c;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/Browser.h"
 #include "platform/MessageBox.h"
+#include "platform/PageAnswers.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "platform/Ticks.h"
@@ -541,8 +542,9 @@ void TfrmMain_Skyplot::btnLoadChartClick() {
 }
 
 void TfrmMain_Skyplot::loadChart(const QString& imagePath) {
+    platform::BrowserPageLink page(*brwSkyplot);
     ChartOverlayHost host;
-    host.sendScript = [this](const QString& script) { brwSkyplot->ExecScript(script); };
+    host.page = &page;
     host.setZoom = [this](int level) {
         seZoom->setValue(level);
         seZoomChange();

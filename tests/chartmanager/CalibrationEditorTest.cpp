@@ -96,7 +96,7 @@ struct SaveCase {
     std::optional<QByteArray> expected; // the file afterwards; none for no file
 };
 
-TEST_F(CalibrationTest, SaveAsksThenWritesTypeSecAndTheSixTextsAsTyped) {
+TEST_F(CalibrationTest, SaveAsksThenWritesTheTypeAndTheSixTextsAsTyped) {
     const std::vector<SaveCase> cases = {
         {"newFile",
          "Juneau",
@@ -104,11 +104,11 @@ TEST_F(CalibrationTest, SaveAsksThenWritesTypeSecAndTheSixTextsAsTyped) {
          {{"edXMin", "-135"}, {"edYMax", "58.5"}},
          "[ChartMetaData]\r\ntype=SEC\r\nxmin=-135\r\nxmax=0\r\nymin=0\r\nymax=58.5\r\nclat=0\r\n"
          "clon=0\r\n"},
-        {"customZoomKeptAndTacBecomesSec",
+        {"customZoomAndTacKept",
          "Anchorage",
          MessageResult::Yes,
          {{"edCLat", "47.5"}},
-         "[ChartMetaData]\r\ntype=SEC\r\nxmin=-123.25\r\nxmax=-121.5\r\nymin=46.75\r\nymax=48.5\r\n"
+         "[ChartMetaData]\r\ntype=TAC\r\nxmin=-123.25\r\nxmax=-121.5\r\nymin=46.75\r\nymax=48.5\r\n"
          "clat=47.5\r\nclon=-122.375\r\ncustomzoom=9\r\n"},
         {"textsUnchecked",
          "Juneau",
@@ -173,9 +173,8 @@ QWidget* nextTabStop(QWidget* from) {
 }
 
 TEST_F(CalibrationTest, TabGoesRoundTheEdgesThenTheCentreThenSave) {
-    QWidget* expected[] = {edit("edYMax"), edit("edXMin"), edit("edXMax"),
-                           edit("edYMin"), edit("edCLat"), edit("edCLon"),
-                           child("btnSaveMetaData")};
+    QWidget* expected[] = {edit("edYMax"), edit("edXMin"), edit("edXMax"),          edit("edYMin"),
+                           edit("edCLat"), edit("edCLon"), child("btnSaveMetaData")};
     for (std::size_t i = 1; i < std::size(expected); ++i) {
         EXPECT_EQ(nextTabStop(expected[i - 1]), expected[i]) << i;
     }
@@ -210,10 +209,15 @@ TEST_F(CalibrationTest, SingleSaveAndRemove) {
             QStringLiteral("No single chart selected in the \"Load & View Chart\" list!");
         EXPECT_EQ(texts(boxes), std::vector<QString>({none, none}));
     }
-    // A chart without a calibration file: nothing written, nothing said.
+    // A chart without a calibration file: nothing written, and the user told why.
     chooseChart("Juneau.jpg");
-    window->btnSaveCustomZoomClick();
-    window->btnRemoveCustomZoomClick();
+    {
+        const ScopedMessageBoxAnswerer boxes = answering(MessageResult::Ok);
+        window->btnSaveCustomZoomClick();
+        window->btnRemoveCustomZoomClick();
+        const QString none = QStringLiteral("No calibration file found!");
+        EXPECT_EQ(texts(boxes), std::vector<QString>({none, none}));
+    }
     EXPECT_FALSE(QFileInfo::exists(calibration("Juneau")));
 
     chooseChart("Anchorage.jpg");
@@ -280,13 +284,28 @@ TEST_F(CalibrationTest, BatchSaveAsksThenWritesEveryCheckedChart) {
         EXPECT_FALSE(QFileInfo::exists(calibration("Juneau")));
     }
     {
+        // Charts without a calibration file are left out and named: a file of
+        // the zoom alone would pass for a calibration it is not.
         const ScopedMessageBoxAnswerer boxes = answering(MessageResult::Yes);
         window->btnSaveCustomZoomBatchClick();
-        EXPECT_EQ(boxes.requests().back().text, QStringLiteral("Custom Zoom now set to 12!"));
+        EXPECT_EQ(boxes.requests().back().text,
+                  QStringLiteral("Custom Zoom now set to 12!\r\n\r\nNot set for 2 chart(s) "
+                                 "without a calibration file:\r\nJuneau.jpg\r\nSitka.jpg"));
     }
     EXPECT_TRUE(fileBytes(calibration("Anchorage"))->endsWith("customzoom=12\r\n"));
-    EXPECT_EQ(fileBytes(calibration("Juneau")), "[ChartMetaData]\r\ncustomzoom=12\r\n");
-    EXPECT_EQ(fileBytes(calibration("Sitka")), "[ChartMetaData]\r\ncustomzoom=12\r\n");
+    EXPECT_FALSE(QFileInfo::exists(calibration("Juneau")));
+    EXPECT_FALSE(QFileInfo::exists(calibration("Sitka")));
+    {
+        auto* anchorage =
+            list()->findItems(QStringLiteral("Anchorage.jpg"), Qt::MatchExactly).front();
+        anchorage->setCheckState(Qt::Unchecked); // only charts without a calibration stay checked
+        const ScopedMessageBoxAnswerer boxes = answering(MessageResult::Yes);
+        window->btnSaveCustomZoomBatchClick();
+        EXPECT_TRUE(boxes.requests().back().text.startsWith(
+            QStringLiteral("No calibration file found!\r\n\r\nNot set for 2 chart(s)")));
+        anchorage->setCheckState(Qt::Checked);
+    }
+    EXPECT_FALSE(QFileInfo::exists(calibration("Juneau")));
     // The chosen chart, its zoom and the boxes stay as they were.
     EXPECT_EQ(list()->currentItem()->text(), QStringLiteral("Juneau.jpg"));
     EXPECT_EQ(spin("seCustomZoom")->value(), 7);
@@ -299,7 +318,7 @@ TEST_F(CalibrationTest, BatchSaveAsksThenWritesEveryCheckedChart) {
                   std::vector<QString>({"Remove Custom Zoom setting from the 3 checked file(s)?",
                                         "Custom Zoom setting removed from all checked files!"}));
     }
-    EXPECT_EQ(fileBytes(calibration("Juneau")), "[ChartMetaData]\r\n");
+    EXPECT_FALSE(QFileInfo::exists(calibration("Juneau")));
     EXPECT_FALSE(fileBytes(calibration("Anchorage"))->contains("customzoom"));
 }
 

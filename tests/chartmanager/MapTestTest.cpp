@@ -201,6 +201,22 @@ TEST_F(MapTestTest, LoadFailuresAreToldAndSendNothing) {
     }
 }
 
+// The chart tool confirms the overlay too: a picture the page cannot load is
+// told, and the chart is taken off the map again.
+TEST_F(MapTestTest, AChartThePageCouldNotLoadIsTold) {
+    openLoadedMap();
+    browser().answerFor = [](const QString& text) -> std::optional<QVariant> {
+        return QVariant(text.startsWith(QStringLiteral("overlayChart(")));
+    };
+    const ScopedMessageBoxAnswerer boxes(
+        [](const platform::MessageBoxRequest&) { return MessageResult::Ok; });
+    window->btnTestClick();
+    ASSERT_EQ(boxes.requests().size(), 1U);
+    EXPECT_EQ(boxes.requests().front().text, QStringLiteral("Unable to draw chart on the map!"));
+    EXPECT_EQ(browser().questions.value(0), QStringLiteral("chartImageLoaded"));
+    EXPECT_EQ(browser().scripts.back(), QStringLiteral("clearChart()"));
+}
+
 TEST_F(MapTestTest, EveryChartActionWithoutAChosenChartSaysSo) {
     window->btnOpenSkyplotClick();
     browser().load();

@@ -2,11 +2,14 @@
 // the bounds its calibration file gives, and clearing takes it off again.
 
 #include "PageFixture.h"
+#include "platform/PageAnswers.h"
 #include "shared/ChartOverlay.h"
 #include "shared/MapZoom.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vtl::test {
@@ -19,8 +22,9 @@ TEST(ChartOverlayPage, TheDemoChartShowsOverItsBoundsAndClears) {
     const ChartCalibration calibration = readChartCalibration(chartCalibrationPath(image));
 
     std::optional<int> zoomSent;
+    platform::BrowserPageLink link(page.browser());
     ChartOverlayHost host;
-    host.sendScript = [&](const QString& script) { page.browser().ExecScript(script); };
+    host.page = &link;
     host.setZoom = [&](int level) {
         zoomSent = level;
         page.browser().ExecScript(setZoomScript(level));
@@ -56,6 +60,36 @@ TEST(ChartOverlayPage, TheDemoChartShowsOverItsBoundsAndClears) {
 
     page.browser().ExecScript(kClearChartScript);
     EXPECT_TRUE(page.waitForTrue(QStringLiteral("skyplotState().chart === null")));
+}
+
+// The page's own answer decides: a picture it cannot load is no chart shown,
+// and a name a browser would read otherwise still loads.
+TEST(ChartOverlayPage, ShownOnlyWhenThePageHasThePicture) {
+    PageFixture page;
+    ASSERT_TRUE(page.load(bundledPageUrl())) << "the map page did not load";
+    const QString demo = QStringLiteral(VTL_APP_DIR "/charts_skyplot/Puget Sound/Seattle TAC.jpg");
+    QTemporaryDir dir;
+    const auto copyChart = [&](const QString& name) {
+        const QString image = dir.filePath(name);
+        EXPECT_TRUE(QFile::copy(demo, image));
+        EXPECT_TRUE(QFile::copy(chartCalibrationPath(demo), chartCalibrationPath(image)));
+        return image;
+    };
+    platform::BrowserPageLink link(page.browser());
+    ChartOverlayHost host;
+    host.page = &link;
+
+    EXPECT_EQ(LoadChartOverlay(copyChart(QStringLiteral("KSEA\\TAC.jpg")), host),
+              ChartOverlayResult::Shown);
+    EXPECT_TRUE(page.evaluate(QStringLiteral("skyplotState().chart !== null"))->toBool());
+
+    const QString damaged = copyChart(QStringLiteral("damaged.jpg"));
+    QFile picture(damaged);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    picture.write("\xFF\xD8 not a picture");
+    picture.close();
+    EXPECT_EQ(LoadChartOverlay(damaged, host), ChartOverlayResult::NotDrawn);
+    EXPECT_TRUE(page.evaluate(QStringLiteral("skyplotState().chart === null"))->toBool());
 }
 
 } // namespace

@@ -276,10 +276,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "[ChartMetaData]\r\ntype=SEC\r\n"},
         WriteCase{"deleteInMissingFile", std::nullopt, removeCustomZoom, std::nullopt},
         WriteCase{"saveIntoNewFile", std::nullopt, saveSeattleCoordinates, kSevenKeys},
-        WriteCase{"saveKeepsCustomZoomAndTurnsTacToSec",
+        // A terminal area chart keeps its type, and so its closer zoom on the map.
+        WriteCase{"saveKeepsCustomZoomAndType",
                   "[ChartMetaData]\r\ntype=TAC\r\nxmin=0\r\ncustomzoom=9\r\n",
                   saveSeattleCoordinates,
-                  "[ChartMetaData]\r\ntype=SEC\r\nxmin=-123.25\r\ncustomzoom=9\r\n"
+                  "[ChartMetaData]\r\ntype=TAC\r\nxmin=-123.25\r\ncustomzoom=9\r\n"
+                  "xmax=-120.9\r\nymin=46.1\r\nymax=48.9\r\nclat=47.5\r\nclon=-122.075\r\n"},
+        WriteCase{"saveIntoFileWithoutTypeWritesSec", "[ChartMetaData]\r\ncustomzoom=9\r\n",
+                  saveSeattleCoordinates,
+                  "[ChartMetaData]\r\ncustomzoom=9\r\ntype=SEC\r\nxmin=-123.25\r\n"
                   "xmax=-120.9\r\nymin=46.1\r\nymax=48.9\r\nclat=47.5\r\nclon=-122.075\r\n"},
         WriteCase{"saveAfterRemovingCustomZoom", kSevenKeys + "customzoom=9\r\n",
                   [](const QString& path) {

@@ -1,5 +1,6 @@
 #include "shared/ChartOverlay.h"
 
+#include "support/RecordingPageLink.h"
 #include "support/SeattleChart.h"
 
 #include <QDir>
@@ -41,12 +42,20 @@ protected:
     // the same browser, the pan only while tracking is off.
     ChartOverlayHost mapProgram(bool trackingOn) {
         ChartOverlayHost host;
-        host.sendScript = [this](const QString& script) { m_sent.push_back(script.toStdString()); };
+        host.page = &m_page;
         host.setZoom = [this](int level) {
-            m_sent.push_back("map.setZoom(" + std::to_string(level) + ")");
+            m_page.send(QStringLiteral("map.setZoom(%1)").arg(level));
         };
         host.panToChart = !trackingOn;
         return host;
+    }
+
+    Sent sent() const {
+        Sent scripts;
+        for (const QString& script : m_page.scripts) {
+            scripts.push_back(script.toStdString());
+        }
+        return scripts;
     }
 
     // The address the page gets for a file in the temporary folder.
@@ -55,8 +64,16 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    Sent m_sent;
+    test::RecordingPageLink m_page;
 };
+
+// A whole calibration with one key's line replaced, or left out with an empty line.
+QByteArray seattleWith(const QByteArray& key, const QByteArray& line) {
+    QByteArray calibration = test::kSeattleCalibration;
+    const qsizetype at = calibration.indexOf("\r\n" + key + "=") + 2;
+    calibration.replace(at, calibration.indexOf("\r\n", at) - at, line);
+    return calibration;
+}
 
 // ---- the overlay -----------------------------------------------------------
 
@@ -64,7 +81,7 @@ TEST_F(ChartOverlayTest, SeattleWithTrackingOff) {
     const QString image =
         makeChart(QStringLiteral("US West/Seattle SEC.jpg"), test::kSeattleCalibration);
     EXPECT_EQ(LoadChartOverlay(image, mapProgram(false)), ChartOverlayResult::Shown);
-    EXPECT_EQ(m_sent, (Sent{"map.setZoom(9)", "clearChart()", kSeattlePan,
+    EXPECT_EQ(sent(), (Sent{"map.setZoom(9)", "clearChart()", kSeattlePan,
                             "overlayChart(\"" + urlOf("US%20West/Seattle%20SEC.jpg") +
                                 "\", -123.25, -120.9, 48.9, 46.1)"}));
 }
@@ -90,7 +107,7 @@ TEST_P(ChartOverlayHostChoices, ZoomAndPanOnlyWhenAsked) {
     Sent expected = c.sent;
     expected.push_back("overlayChart(\"" + urlOf("Seattle.jpg") +
                        "\", -123.25, -120.9, 48.9, 46.1)");
-    EXPECT_EQ(m_sent, expected);
+    EXPECT_EQ(sent(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,41 +119,45 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"noZoomNoCentre", false, false, {"clearChart()"}}),
     [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ChartOverlayTest, OnlyACustomZoomGivesZeroEdgesAndCentre) {
-    const QString image =
-        makeChart(QStringLiteral("batch.jpg"), "[ChartMetaData]\r\ncustomzoom=12\r\n");
-    EXPECT_EQ(LoadChartOverlay(image, mapProgram(false)), ChartOverlayResult::Shown);
-    EXPECT_EQ(m_sent,
-              (Sent{"map.setZoom(12)", "clearChart()", "map.panTo(new google.maps.LatLng(0, 0))",
-                    "overlayChart(\"" + urlOf("batch.jpg") + "\", 0, 0, 0, 0)"}));
+// A file without a usable centre still places the chart: the pan goes to the
+// middle of its edges, never to 0, 0.
+TEST_F(ChartOverlayTest, WithoutACentreThePanGoesToTheMiddleOfTheEdges) {
+    for (const QByteArray& line : {QByteArray(), QByteArray("clat=north"), QByteArray("clat=95")}) {
+        m_page.scripts.clear();
+        const QString image = makeChart(QStringLiteral("middle.jpg"), seattleWith("clat", line));
+        EXPECT_EQ(LoadChartOverlay(image, mapProgram(false)), ChartOverlayResult::Shown);
+        ASSERT_EQ(sent().size(), 4U) << line.constData();
+        EXPECT_EQ(sent()[2], "map.panTo(new google.maps.LatLng(47.5, -122.074996948242))");
+    }
 }
 
 TEST_F(ChartOverlayTest, ZoomOutsideTheCounterGoesToItsEnd) {
     const QString image =
-        makeChart(QStringLiteral("far.jpg"), "[ChartMetaData]\r\ncustomzoom=25\r\n");
+        makeChart(QStringLiteral("far.jpg"), seattleWith("customzoom", "customzoom=25"));
     LoadChartOverlay(image, mapProgram(true));
-    ASSERT_FALSE(m_sent.empty());
-    EXPECT_EQ(m_sent.front(), "map.setZoom(20)");
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(sent().front(), "map.setZoom(20)");
 }
 
 // Names a browser would cut the address at, and quotes that would end the
 // script's string, still reach the page as one address.
 TEST_F(ChartOverlayTest, ImageAddressIsEncodedAndEscaped) {
-    const QString image =
-        makeChart(QStringLiteral("it's #1 100%/a?\"b\\c.jpg"), "[ChartMetaData]\r\nxmin=1\r\n");
+    const QString image = makeChart(QStringLiteral("it's #1 100%/a?\"b\\c.jpg"),
+                                    "[ChartMetaData]\r\nxmin=1\r\nxmax=2\r\nymax=1\r\nymin=0\r\n");
     EXPECT_EQ(LoadChartOverlay(image, mapProgram(true)), ChartOverlayResult::Shown);
-    ASSERT_FALSE(m_sent.empty());
-    EXPECT_EQ(m_sent.back(), "overlayChart(\"" + urlOf("it\\'s%20%231%20100%25/a%3F%22b\\\\c.jpg") +
-                                 "\", 1, 0, 0, 0)");
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(sent().back(), "overlayChart(\"" + urlOf("it\\'s%20%231%20100%25/a%3F%22b%5Cc.jpg") +
+                                 "\", 1, 2, 1, 0)");
 }
 
 TEST_F(ChartOverlayTest, EdgesReadInDecimalByTheScript) {
     const QString image =
         makeChart(QStringLiteral("zeros.jpg"),
-                  "[ChartMetaData]\r\nxmin=-0122.50\r\nxmax=+010\r\nymax=00.5\r\n");
+                  "[ChartMetaData]\r\nxmin=-0122.50\r\nxmax=+010\r\nymax=00.5\r\nymin=-00.25\r\n");
     EXPECT_EQ(LoadChartOverlay(image, mapProgram(true)), ChartOverlayResult::Shown);
-    ASSERT_FALSE(m_sent.empty());
-    EXPECT_EQ(m_sent.back(), "overlayChart(\"" + urlOf("zeros.jpg") + "\", -122.50, +10, 0.5, 0)");
+    ASSERT_FALSE(sent().empty());
+    EXPECT_EQ(sent().back(),
+              "overlayChart(\"" + urlOf("zeros.jpg") + "\", -122.50, +10, 0.5, -0.25)");
 }
 
 // The demo chart drawn at build time is a valid terminal area chart whose
@@ -144,7 +165,7 @@ TEST_F(ChartOverlayTest, EdgesReadInDecimalByTheScript) {
 TEST_F(ChartOverlayTest, DemoChartLoads) {
     const QString image = QStringLiteral(VTL_APP_DIR "/charts_skyplot/Puget Sound/Seattle TAC.jpg");
     EXPECT_EQ(LoadChartOverlay(image, mapProgram(false)), ChartOverlayResult::Shown);
-    EXPECT_EQ(m_sent,
+    EXPECT_EQ(sent(),
               (Sent{"map.setZoom(11)", "clearChart()",
                     "map.panTo(new google.maps.LatLng(47.5499992370605, -122.300003051758))",
                     "overlayChart(\"file://localhost" VTL_APP_DIR
@@ -174,30 +195,77 @@ TEST_P(ChartOverlayFailure, SendsNothingAndNamesTheNotice) {
     const ChartOverlayResult result = LoadChartOverlay(image, mapProgram(false));
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(chartOverlayNotice(result).toStdString(), c.notice);
-    EXPECT_EQ(m_sent, Sent{});
+    EXPECT_EQ(sent(), Sent{});
 }
 
 const char* const kInvalid = "Chart calibration is not valid!";
+const char* const kMissing = "No calibration file found!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartOverlayFailure,
     testing::Values(FailureCase{"missingImage", false, test::kSeattleCalibration,
                                 ChartOverlayResult::ChartMissing, "Unable to locate chart!"},
                     FailureCase{"missingCalibration", true, std::nullopt,
-                                ChartOverlayResult::CalibrationMissing,
-                                "No calibration file found!"},
-                    FailureCase{"emptyXMin", true, "[ChartMetaData]\r\nxmin=\r\n",
+                                ChartOverlayResult::CalibrationMissing, kMissing},
+                    // What a batch custom zoom once wrote for a chart without a calibration.
+                    FailureCase{"onlyACustomZoom", true, "[ChartMetaData]\r\ncustomzoom=12\r\n",
+                                ChartOverlayResult::CalibrationMissing, kMissing},
+                    FailureCase{"noYMin", true, seattleWith("ymin", ""),
+                                ChartOverlayResult::CalibrationMissing, kMissing},
+                    FailureCase{"emptyXMin", true, seattleWith("xmin", "xmin="),
                                 ChartOverlayResult::CalibrationInvalid, kInvalid},
-                    FailureCase{"commaInXMax", true, "[ChartMetaData]\r\nxmax=-120,9\r\n",
+                    FailureCase{"commaInXMax", true, seattleWith("xmax", "xmax=-120,9"),
                                 ChartOverlayResult::CalibrationInvalid, kInvalid},
                     FailureCase{"codeInYMax", true,
-                                "[ChartMetaData]\r\nymax=48.9); document.title = (\"owned\"\r\n",
+                                seattleWith("ymax", "ymax=48.9); document.title = (\"owned\""),
                                 ChartOverlayResult::CalibrationInvalid, kInvalid},
-                    FailureCase{"exponentInYMin", true, "[ChartMetaData]\r\nymin=4.61e1\r\n",
+                    FailureCase{"exponentInYMin", true, seattleWith("ymin", "ymin=4.61e1"),
                                 ChartOverlayResult::CalibrationInvalid, kInvalid},
-                    FailureCase{"wordForYMin", true, "[ChartMetaData]\r\nymin=Infinity\r\n",
+                    FailureCase{"wordForYMin", true, seattleWith("ymin", "ymin=Infinity"),
+                                ChartOverlayResult::CalibrationInvalid, kInvalid},
+                    // Numbers the page would silently drop or draw somewhere else.
+                    FailureCase{"northBeyondThePole", true, seattleWith("ymax", "ymax=95"),
+                                ChartOverlayResult::CalibrationInvalid, kInvalid},
+                    FailureCase{"westBeyondAWholeTurn", true, seattleWith("xmin", "xmin=-400"),
+                                ChartOverlayResult::CalibrationInvalid, kInvalid},
+                    FailureCase{"southAboveNorth", true, seattleWith("ymin", "ymin=49"),
+                                ChartOverlayResult::CalibrationInvalid, kInvalid},
+                    FailureCase{"eastAndWestSwapped", true, seattleWith("xmax", "xmax=-124"),
                                 ChartOverlayResult::CalibrationInvalid, kInvalid}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The page's own word decides: a refused overlay or a picture it cannot load
+// is a failure, and the chart is taken off again.
+TEST_F(ChartOverlayTest, ShownOnlyOnceThePageHasDrawnItAndLoadedItsPicture) {
+    struct Case {
+        const char* name;
+        QVariant drawn;
+        QList<QVariant> pictureAnswers; // the last one is repeated
+        ChartOverlayResult result;
+        bool clearedAgain;
+    };
+    const Case cases[] = {
+        {"loaded", true, {QVariant(), QVariant(), true}, ChartOverlayResult::Shown, false},
+        {"refused", false, {true}, ChartOverlayResult::NotDrawn, true},
+        {"noAnswer", QVariant(), {true}, ChartOverlayResult::NotDrawn, true},
+        {"pictureFailed", true, {QVariant(), false}, ChartOverlayResult::NotDrawn, true},
+        {"pictureNeverLoads", true, {QVariant()}, ChartOverlayResult::NotDrawn, true},
+    };
+    const QString image = makeChart(QStringLiteral("chart.jpg"), test::kSeattleCalibration);
+    for (const Case& c : cases) {
+        m_page = test::RecordingPageLink();
+        m_page.drawAnswer = [&c](const QString&) { return c.drawn; };
+        qsizetype asked = 0;
+        m_page.askAnswer = [&c, &asked](const QString&) {
+            return c.pictureAnswers[std::min(asked++, c.pictureAnswers.size() - 1)];
+        };
+        EXPECT_EQ(LoadChartOverlay(image, mapProgram(true)), c.result) << c.name;
+        EXPECT_EQ(m_page.scripts.back() == kClearChartScript, c.clearedAgain) << c.name;
+        EXPECT_EQ(chartOverlayNotice(c.result) == kChartNotDrawnNotice, c.clearedAgain) << c.name;
+        // A picture that never loads is given up after the limit, not waited on forever.
+        EXPECT_LE(m_page.paused, kChartPictureLimit) << c.name;
+    }
+}
 
 TEST_F(ChartOverlayTest, AFolderIsNoChartOrCalibration) {
     QDir(m_dir.path()).mkpath(QStringLiteral("folder.jpg"));
@@ -206,7 +274,7 @@ TEST_F(ChartOverlayTest, AFolderIsNoChartOrCalibration) {
     const QString image = makeChart(QStringLiteral("chart.jpg"), std::nullopt);
     QDir(m_dir.path()).mkpath(QStringLiteral("chart.dat"));
     EXPECT_EQ(LoadChartOverlay(image, mapProgram(false)), ChartOverlayResult::CalibrationMissing);
-    EXPECT_EQ(m_sent, Sent{});
+    EXPECT_EQ(sent(), Sent{});
 }
 
 // ---- the pan call ----------------------------------------------------------

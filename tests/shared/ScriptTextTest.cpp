@@ -52,6 +52,8 @@ TEST(FileAddress, EncodesWhatWouldCutTheAddress) {
          QStringLiteral("file://localhost/my%20charts%20%231/a%3Fb.jpg")},
         {QStringLiteral("/100%/\"q\".jpg"), QStringLiteral("file://localhost/100%25/%22q%22.jpg")},
         {QStringLiteral("/Zürich/ä.jpg"), QStringLiteral("file://localhost/Zürich/ä.jpg")},
+        {QStringLiteral("/charts/KSEA\\TAC.jpg"),
+         QStringLiteral("file://localhost/charts/KSEA%5CTAC.jpg")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileToUrl(c.path), c.url);

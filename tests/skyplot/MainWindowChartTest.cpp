@@ -100,6 +100,35 @@ TEST_F(ChartTest, FailuresSayWhyAndSendNothing) {
     }
 }
 
+// "Loading calibrated chart..." closes a load only once the page has drawn the
+// overlay and loaded its picture; otherwise the user reads that it was not drawn.
+TEST_F(ChartTest, AChartThePageDidNotDrawIsReportedAndTakenOff) {
+    writeFile(chartFile(QStringLiteral("Set/chart.jpg")), "jpeg");
+    writeFile(chartFile(QStringLiteral("Set/chart.dat")), kSeattleCalibration);
+    openOnFolder(QStringLiteral("Set"));
+    select(QStringLiteral("chart.jpg"));
+    const struct {
+        const char* name;
+        std::optional<QVariant> overlayAnswer;
+        std::optional<QVariant> pictureAnswer;
+    } cases[] = {
+        {"refused", QVariant(false), QVariant(true)},
+        {"pictureFailed", QVariant(true), QVariant(false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        browser->scripts.clear();
+        browser->answerFor = [&c](const QString& text) {
+            return text.startsWith(QStringLiteral("overlayChart(")) ? c.overlayAnswer
+                                                                    : c.pictureAnswer;
+        };
+        const QStringList seen = noticesDuring([&] { window->btnLoadChartClick(); });
+        EXPECT_EQ(seen.value(seen.size() - 1), QStringLiteral("Unable to draw chart on the map!"));
+        EXPECT_EQ(browser->scripts.value(browser->scripts.size() - 1),
+                  QStringLiteral("clearChart()"));
+    }
+}
+
 TEST_F(ChartTest, TheLibraryListsSubFoldersOnlyAndNothingLoadsWithoutAChoice) {
     writeFile(chartFile(QStringLiteral("readme.txt")));
     QDir().mkpath(chartFile(QStringLiteral("Alaska")));
