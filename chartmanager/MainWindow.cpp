@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -296,6 +297,7 @@ void TfrmMain_ChartManager::lstJPGFilesClick() {
     } else {
         failed = true;
         error = decoded.error;
+        qWarning().noquote() << path + QStringLiteral(": ") + error;
     }
     hideLoading();
     m_statBar->setPanelText(1, path);

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
@@ -19,18 +20,26 @@ bool isMarkedReadOnly(const QString& path) {
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (isMarkedReadOnly(path)) {
+    const auto fail = [&path](const QString& why) {
+        qWarning().noquote() << path + QStringLiteral(": not written: ") + why;
         return false;
+    };
+    if (isMarkedReadOnly(path)) {
+        return fail(QStringLiteral("the file is marked read-only"));
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
-        return false;
+        return fail(out.errorString());
     }
     if (out.write(bytes) != bytes.size()) {
+        const QString why = out.errorString();
         out.cancelWriting();
-        return false;
+        return fail(why);
     }
-    return out.commit();
+    if (!out.commit()) {
+        return fail(out.errorString());
+    }
+    return true;
 }
 
 } // namespace vtl::platform

@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -624,9 +625,14 @@ void TfrmMain_Skyplot::btnSkyplotClick() {
 }
 
 bool TfrmMain_Skyplot::navigateAndRegister() {
-    brwSkyplot->Navigate(GetMapPageUrl(AppFolder));
+    const QString pageUrl = GetMapPageUrl(AppFolder);
+    brwSkyplot->Navigate(pageUrl);
     pause(kPageSettleMs);
-    if (m_closing || brwSkyplot->lastNavigationFailed()) {
+    if (m_closing) {
+        return false;
+    }
+    if (brwSkyplot->lastNavigationFailed()) {
+        qWarning().noquote() << pageUrl + QStringLiteral(": the map page could not be loaded");
         return false;
     }
     setTracking(true);
@@ -636,7 +642,15 @@ bool TfrmMain_Skyplot::navigateAndRegister() {
         std::max(std::chrono::milliseconds(std::lround(
                      static_cast<double>(platform::kSendTimeout.count()) * m_options.timeScale)),
                  kShortestAnswerTime);
-    if (!m_link->registerWindow(answerTime) || m_closing) {
+    if (m_closing) {
+        return false;
+    }
+    if (!m_link->registerWindow(answerTime)) {
+        qWarning().noquote() << QStringLiteral(
+                                    "The simulator's window %1 did not answer the registration "
+                                    "within %2 ms")
+                                    .arg(XPlaneWindow)
+                                    .arg(answerTime.count());
         return false;
     }
     IsConnected = true;

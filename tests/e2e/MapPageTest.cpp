@@ -243,6 +243,27 @@ const std::vector<ScriptCase> kScriptCases = {
      R"({"flightplanOnMap":true,"polylines":[[[1,2],[4,5]]]})"},
 };
 
+// The programs learn from the script's value whether the page drew a plan
+// marker or a chart: true when it is on the map, false when refused.
+TEST_F(MapPageTest, DrawingCallsAnswerWhetherTheyDrew) {
+    const struct {
+        const char* script;
+        bool drew;
+    } cases[] = {
+        {R"(drawFltPlnMarker("airport.png", "47.45", "-122.31", "KSEA"))", true},
+        {R"(drawFltPlnMarker("w.png", "95", "1", "A"))", false},
+        {R"(drawFltPlnMarker("", "47", "1", "A"))", false},
+        {R"(overlayChart("c.jpg", -123.5, -122.0, 48.25, 47.0))", true},
+        {R"(overlayChart("c.jpg", -123.5, -122.0, 95, 47.0))", false},
+        {R"(overlayChart("", 1, 2, 4, 3))", false},
+    };
+    for (const auto& c : cases) {
+        const auto value = page.evaluate(QString::fromLatin1(c.script));
+        ASSERT_TRUE(value.has_value()) << c.script;
+        EXPECT_EQ(*value, QVariant(c.drew)) << c.script;
+    }
+}
+
 class MapPageScripts : public MapPageTest, public testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(MapPageScripts, RunWithoutErrorAndShowTheirEffect) {
