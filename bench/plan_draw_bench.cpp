@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -77,7 +78,8 @@ void drawLongPlan(benchmark::State& state, WebBrowser& browser, const QString& p
         drawing.ClearPlanFromMap(true);
         const vtl::PlanReadResult read = vtl::readFlightPlan(path);
         if (!read.readable()) {
-            state.SkipWithError(read.error().cause.toStdString());
+            const std::string cause = read.error().cause.toStdString();
+            state.SkipWithError(cause.c_str());
             return;
         }
         drawing.DrawFlightPlan(read.plan(), false);

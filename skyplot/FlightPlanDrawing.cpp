@@ -56,7 +56,8 @@ void FlightPlanDrawing::Clear() {
 
 void FlightPlanDrawing::DrawFlightPlan(const FlightPlan& plan, bool trackingOn) {
     const QList<TPlanWaypoint>& waypoints = plan.waypoints;
-    std::copy(waypoints.begin(), waypoints.end(), Waypoints.begin() + 1);
+    std::copy_n(waypoints.begin(), std::min<qsizetype>(waypoints.size(), kMaxPlanWaypoints),
+                Waypoints.begin() + 1);
     if (waypoints.isEmpty()) {
         return;
     }

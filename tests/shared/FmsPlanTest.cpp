@@ -40,7 +40,7 @@ std::string said(const PlanReadResult& result) {
 class PlanFileTest : public ::testing::Test {
 protected:
     QString write(const QByteArray& bytes, const QString& name = QStringLiteral("plan.fms")) {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
