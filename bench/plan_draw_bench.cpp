@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -64,8 +65,8 @@ bool loadPage(WebBrowser& browser) {
            evaluate(browser, QStringLiteral("typeof drawFltPlnMarker")) == QVariant("function");
 }
 
-// Clear, then draw the plan and wait until the page shows all of it: the
-// handler of Load, seen from the user's side.
+// Clear, then read and draw the plan and wait until the page shows all of it:
+// the handler of Load, seen from the user's side.
 void drawLongPlan(benchmark::State& state, WebBrowser& browser, const QString& path) {
     vtl::skyplot::AircraftMarker aircraft(browser, [] { return true; });
     vtl::skyplot::FlightPlanDrawing drawing(browser, aircraft);
@@ -75,7 +76,13 @@ void drawLongPlan(benchmark::State& state, WebBrowser& browser, const QString& p
             .arg(kWaypoints);
     for (auto _ : state) {
         drawing.ClearPlanFromMap(true);
-        drawing.DrawFlightPlan(path, false);
+        const vtl::PlanReadResult read = vtl::readFlightPlan(path);
+        if (!read.readable()) {
+            const std::string cause = read.error().cause.toStdString();
+            state.SkipWithError(cause.c_str());
+            return;
+        }
+        drawing.DrawFlightPlan(read.plan(), false);
         if (evaluate(browser, shown) != QVariant(true)) {
             state.SkipWithError("the page did not show the whole plan");
             return;

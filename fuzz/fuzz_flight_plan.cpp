@@ -1,14 +1,14 @@
-// The FMS plan reader, both layouts, from the file's bytes to the waypoint table
-// and the scripts the map page gets for it, as FlightPlanDrawing draws a plan.
+// The FMS plan reader, both layouts, from the file's bytes as readFlightPlan
+// hands them on to the whole plan or its error, and the scripts the map page
+// gets for a read plan, as FlightPlanDrawing draws it.
 
 #include "fuzz/FuzzSupport.h"
+#include "shared/FmsPlan.h"
 #include "skyplot/FlightPlanScripts.h"
-#include "skyplot/FmsPlan.h"
 #include "skyplot/globals.h"
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <algorithm>
 
 using namespace vtl;
 using namespace vtl::skyplot;
@@ -42,15 +42,16 @@ const QRegularExpression& zoomForm() {
     return form;
 }
 
-// What the page gets for a plan of `count` waypoints, in order.
-void checkScripts(const QStringList& scripts, int count) {
+// What the page gets for a plan of these waypoints, in order.
+void checkScripts(const QStringList& scripts, const QList<TPlanWaypoint>& waypoints) {
+    const int count = static_cast<int>(waypoints.size());
     fuzz::check(scripts.size() == count + 2, "a marker per waypoint, the route and its setMap",
                 [&] { return scripts.join(u'\n'); });
     for (int i = 1; i <= count; ++i) {
         const QString& script = scripts[i - 1];
         const QRegularExpressionMatch match = markerForm().match(script);
         fuzz::check(match.hasMatch(), "a marker script has the page's form", script);
-        const TPlanWaypoint& waypoint = Waypoints[static_cast<std::size_t>(i)];
+        const TPlanWaypoint& waypoint = waypoints[i - 1];
         fuzz::check(match.captured(1) == planCoordinateText(waypoint.Lat) &&
                         match.captured(2) == planCoordinateText(waypoint.Lon),
                     "a marker stands where its waypoint was read", script);
@@ -63,6 +64,30 @@ void checkScripts(const QStringList& scripts, int count) {
                 "the route is put on the map", scripts[count + 1]);
 }
 
+// Every cause points to where the plan went wrong.
+void checkError(const PlanError& error) {
+    static const QRegularExpression causeForm(
+        QStringLiteral(R"re(\Aplan\.fms line [1-9][0-9]*: \S)re"));
+    fuzz::check(causeForm.match(error.cause).hasMatch(), "the cause names the file and the line",
+                error.cause);
+    fuzz::check(error.fault != PlanFault::CannotLoad, "bytes at hand are always loaded",
+                error.cause);
+}
+
+// A read plan is one the page can show: at most 101 waypoints, each on the globe.
+void checkPlan(const FlightPlan& plan) {
+    fuzz::check(plan.waypoints.size() <= kMaxPlanWaypoints, "the plan fits the waypoint table",
+                [&] { return QString::number(plan.waypoints.size()); });
+    for (const TPlanWaypoint& waypoint : plan.waypoints) {
+        fuzz::check(waypoint.Lat >= -90 && waypoint.Lat <= 90 && waypoint.Lon >= -180 &&
+                        waypoint.Lon <= 180,
+                    "a waypoint lies on the globe", [&] {
+                        return planCoordinateText(waypoint.Lat) + u' ' +
+                               planCoordinateText(waypoint.Lon);
+                    });
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -71,30 +96,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // As readPlanFile: the first kPlanReadLimit bytes, noting that more followed.
-    const bool cutOff = size > static_cast<std::size_t>(kPlanReadLimit);
-    const QByteArrayView bytes(data, cutOff ? kPlanReadLimit : static_cast<qsizetype>(size));
-    QStringList scripts;
-    int count = 0;
-    try {
-        const PlanFile plan = PlanFile::fromBytes(bytes, cutOff);
-        count = CountPlanWaypoints(plan);
-        fuzz::check(count >= 0 && count <= kMaxPlanWaypoints, "the count fits the waypoint table",
-                    [count] { return QString::number(count); });
-        if (count == 0) {
-            return 0;
-        }
-        sendPlanWaypoints(plan, count,
-                          [&scripts](const QString& script) { scripts.append(script); });
-    } catch (const PlanReadError&) {
-        // The program's own way of refusing a plan: the markers sent so far stay.
-        fuzz::check(scripts.size() < std::max(count, 1), "no route is sent for an unreadable plan",
-                    [&] { return scripts.join(u'\n'); });
+    // What readFlightPlan does with a file's first bytes.
+    const PlanReadResult read = readFlightPlanBytes(
+        QByteArrayView(data, static_cast<qsizetype>(size)), QStringLiteral("plan.fms"));
+    if (!read.readable()) {
+        checkError(read.error());
         return 0;
     }
-    checkScripts(scripts, count);
-    const TPlanWaypoint& first = Waypoints[1];
-    const TPlanWaypoint& last = Waypoints[static_cast<std::size_t>(count)];
+    const QList<TPlanWaypoint>& waypoints = read.plan().waypoints;
+    checkPlan(read.plan());
+    if (waypoints.isEmpty()) {
+        return 0;
+    }
+    QStringList scripts;
+    sendPlanWaypoints(waypoints, [&scripts](const QString& script) { scripts.append(script); });
+    checkScripts(scripts, waypoints);
+    const TPlanWaypoint& first = waypoints.front();
+    const TPlanWaypoint& last = waypoints.back();
     const QString zoom = zoomToPlanScript(first.Lat, first.Lon, last.Lat, last.Lon);
     fuzz::check(zoomForm().match(zoom).hasMatch(), "the zoom to the plan has the page's form",
                 zoom);

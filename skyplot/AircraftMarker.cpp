@@ -29,8 +29,7 @@ AircraftMarker::AircraftMarker(platform::Browser& browser, std::function<bool()>
     : m_browser(browser), m_mapReady(std::move(mapReady)) {}
 
 void AircraftMarker::UpdateAircraft() {
-    AircraftLat = AircraftData.Latitude();
-    AircraftLon = AircraftData.Longitude();
+    SetAircraftPosition(AircraftData.Latitude(), AircraftData.Longitude());
     // A heading that is no usable number leaves the last good one in place.
     if (const auto heading = roundHalfEven32(AircraftData.Heading())) {
         AircraftHeading = *heading;
@@ -41,11 +40,20 @@ void AircraftMarker::UpdateAircraft() {
     }
 }
 
+void AircraftMarker::SetAircraftPosition(double latitude, double longitude) {
+    AircraftLat = latitude;
+    AircraftLon = longitude;
+    m_positionKnown = true;
+}
+
 void AircraftMarker::PanToAircraft() {
     m_browser.ExecScript(panToScript(AircraftLat, AircraftLon));
 }
 
 void AircraftMarker::DrawAircraftMarker() {
+    if (!m_positionKnown) {
+        return;
+    }
     RemoveAircraftMarker();
     m_browser.ExecScript(drawPlaneMarkerScript(AircraftIconUrl(), AircraftLat, AircraftLon));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // Turns aircraft records into script calls: pan the map to the aircraft and draw
-// its marker anew with the picture for its heading.
+// its marker anew with the picture for its heading. It owns the fact that the
+// aircraft's position is known: until a record or a plan gives one, there is no
+// aircraft to draw, and DrawAircraftMarker sends nothing.
 
 #include <QString>
 #include <cstdint>
@@ -28,7 +30,13 @@ public:
     // Takes the position and heading of AircraftData, then pans and redraws when
     // the map is ready.
     void UpdateAircraft();
+    // Puts the aircraft at a position (AircraftLat, AircraftLon) and makes it
+    // known; nothing is drawn.
+    void SetAircraftPosition(double latitude, double longitude);
+    bool PositionKnown() const { return m_positionKnown; }
     void PanToAircraft();
+    // Removes the marker and draws it at the known position; nothing while no
+    // position is known.
     void DrawAircraftMarker();
     void RemoveAircraftMarker();
     QString AircraftIconUrl() const;
@@ -36,6 +44,7 @@ public:
 private:
     platform::Browser& m_browser;
     std::function<bool()> m_mapReady;
+    bool m_positionKnown = false;
 };
 
 } // namespace vtl::skyplot

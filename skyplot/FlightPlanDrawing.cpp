@@ -2,10 +2,10 @@
 
 #include "platform/Browser.h"
 #include "skyplot/AircraftMarker.h"
-#include "skyplot/FmsPlan.h"
 #include "skyplot/globals.h"
 
-#include <QFileInfo>
+#include <QDebug>
+#include <algorithm>
 
 namespace vtl::skyplot {
 
@@ -18,24 +18,32 @@ QString lowerCasedAsciiLetters(QString text) {
     return text;
 }
 
+// Slot 0 is never used: slots 1 to 101 hold the largest plan.
+static_assert(kMaxPlanWaypoints < static_cast<int>(std::tuple_size_v<decltype(Waypoints)>));
+
 FlightPlanDrawing::FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft)
     : m_browser(browser), m_aircraft(aircraft) {}
 
 FlightPlanDrawing::LoadResult FlightPlanDrawing::Load(const QString& planPath, bool trackingOn) {
+    if (planPath.isEmpty()) {
+        if (PlanLoaded) {
+            Clear();
+        }
+        PlanFileName.clear();
+        return LoadResult::Nothing;
+    }
+    const PlanReadResult read = readFlightPlan(planPath);
+    if (!read.readable()) {
+        qWarning().noquote() << read.error().cause;
+        return LoadResult::Unreadable;
+    }
     if (PlanLoaded) {
         Clear();
     }
     // Kept lower-cased, as it always was, for whatever compares it; the file is
     // opened by its real name, since Linux names differ by case.
     PlanFileName = lowerCasedAsciiLetters(planPath);
-    if (planPath.isEmpty() || !QFileInfo(planPath).isFile()) {
-        return LoadResult::Nothing;
-    }
-    try {
-        DrawFlightPlan(planPath, trackingOn);
-    } catch (const PlanReadError&) {
-        return LoadResult::Unreadable;
-    }
+    DrawFlightPlan(read.plan(), trackingOn);
     PlanLoaded = true;
     return LoadResult::Drawn;
 }
@@ -46,18 +54,18 @@ void FlightPlanDrawing::Clear() {
     PlanLoaded = false;
 }
 
-void FlightPlanDrawing::DrawFlightPlan(const QString& path, bool trackingOn) {
-    const PlanFile plan = readPlanFile(path);
-    const int count = CountPlanWaypoints(plan);
-    if (count == 0) {
+void FlightPlanDrawing::DrawFlightPlan(const FlightPlan& plan, bool trackingOn) {
+    const QList<TPlanWaypoint>& waypoints = plan.waypoints;
+    std::copy_n(waypoints.begin(), std::min<qsizetype>(waypoints.size(), kMaxPlanWaypoints),
+                Waypoints.begin() + 1);
+    if (waypoints.isEmpty()) {
         return;
     }
-    sendPlanWaypoints(plan, count, [this](const QString& script) { m_browser.ExecScript(script); });
-    const TPlanWaypoint& first = Waypoints[1];
-    const TPlanWaypoint& last = Waypoints[static_cast<std::size_t>(count)];
+    sendPlanWaypoints(waypoints, [this](const QString& script) { m_browser.ExecScript(script); });
+    const TPlanWaypoint& first = waypoints.front();
+    const TPlanWaypoint& last = waypoints.back();
     if (!trackingOn) {
-        AircraftLat = first.Lat;
-        AircraftLon = first.Lon;
+        m_aircraft.SetAircraftPosition(first.Lat, first.Lon);
         ZoomToPlan(first.Lat, first.Lon, last.Lat, last.Lon);
     }
     // The next aircraft record puts the marker back where the aircraft is.

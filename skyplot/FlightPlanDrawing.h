@@ -2,8 +2,11 @@
 
 // Draws an FMS plan on the map page: a marker with an info window per waypoint,
 // the magenta route line through them, and, while the map does not follow the
-// aircraft, the zoom to the plan. The scripts are FlightPlanScripts'.
+// aircraft, the zoom to the plan. The plan is read whole before anything is
+// sent, so the map shows a whole plan or stays as it was. The scripts are
+// FlightPlanScripts'.
 
+#include "shared/FmsPlan.h"
 #include "skyplot/FlightPlanScripts.h"
 
 #include <QString>
@@ -28,18 +31,22 @@ public:
 
     FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft);
 
-    // The Load button: clears a shown plan, keeps the chosen path in
-    // PlanFileName, and draws the plan when its file exists. Unreadable leaves
-    // PlanLoaded false and the markers drawn before the fault on the map.
+    // The Load button. No path: clears a shown plan and forgets the path
+    // (Nothing). Otherwise reads the plan whole first. Unreadable: logs the
+    // reader's cause and changes nothing at all, so a plan shown before stays
+    // on the map, with PlanLoaded and PlanFileName as they were. Drawn: clears a
+    // shown plan, keeps the path in PlanFileName, draws the new one and sets
+    // PlanLoaded.
     LoadResult Load(const QString& planPath, bool trackingOn);
-    // The Clear button: the plan off the map and the aircraft drawn again.
+    // The Clear button: the plan off the map and the aircraft drawn again where
+    // its position is known.
     void Clear();
 
-    // Reads the plan at path into Waypoints and draws it. trackingOn leaves the
+    // Copies the read plan into Waypoints and draws it. trackingOn leaves the
     // map where the aircraft keeps it; off, the aircraft position moves to the
-    // departure and the map zooms to the plan. A reader error (PlanReadError)
-    // ends it at once, with the markers sent so far left on the map.
-    void DrawFlightPlan(const QString& path, bool trackingOn);
+    // departure and the map zooms to the plan. A plan without waypoints sends
+    // nothing.
+    void DrawFlightPlan(const FlightPlan& plan, bool trackingOn);
     void ZoomToPlan(float lat1, float lon1, float lat2, float lon2);
     // Sends the two clearing scripts when a plan is shown, nothing otherwise.
     void ClearPlanFromMap(bool planLoaded);

@@ -1,7 +1,7 @@
 #include "skyplot/FlightPlanScripts.h"
 
+#include "shared/NumberText.h"
 #include "shared/ScriptText.h"
-#include "skyplot/FmsPlan.h"
 #include "skyplot/globals.h"
 
 namespace vtl::skyplot {
@@ -29,6 +29,18 @@ QString markerScript(const QString& icon, const QString& latFix, const QString& 
 
 } // namespace
 
+QString planCoordinateText(float value) {
+    return FormatFixed6(static_cast<double>(value));
+}
+
+QString LatToText(const QString& text) {
+    return text.startsWith(u'-') ? QStringLiteral("S") + text.mid(1) : QStringLiteral("N") + text;
+}
+
+QString LonToText(const QString& text) {
+    return text.startsWith(u'-') ? QStringLiteral("W") + text.mid(1) : QStringLiteral("E") + text;
+}
+
 QString BuildWaypointInfo(const QString& ident, const QString& latText, const QString& lonText,
                           int number, TWaypointKind kind) {
     // The info text travels inside a script string and shows as HTML: the ident
@@ -53,13 +65,14 @@ QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2) {
              planCoordinateText(lon2));
 }
 
-void sendPlanWaypoints(const PlanFile& plan, int count, const PlanScriptSink& sendScript) {
+void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSink& sendScript) {
+    if (waypoints.isEmpty()) {
+        return;
+    }
+    const int count = static_cast<int>(waypoints.size());
     QString route;
     for (int i = 1; i <= count; ++i) {
-        TPlanWaypoint& waypoint = Waypoints[static_cast<std::size_t>(i)];
-        waypoint.Lat = GetWaypointLat(plan, i);
-        waypoint.Lon = GetWaypointLon(plan, i);
-        waypoint.Ident = GetWaypointIdent(plan, i);
+        const TPlanWaypoint& waypoint = waypoints[i - 1];
         const QString latFix = planCoordinateText(waypoint.Lat);
         const QString lonFix = planCoordinateText(waypoint.Lon);
         // The last waypoint is tested first: a plan of one draws it as the arrival.

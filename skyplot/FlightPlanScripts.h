@@ -3,16 +3,25 @@
 // The map page's scripts for an FMS plan, without a browser: the marker with its
 // info window per waypoint, the magenta route line and the zoom to the plan.
 // Every text from the plan file is escaped for where it stands; plain idents give
-// the page exactly the calls it expects.
+// the page exactly the calls it expects. Positions are shown from the stored
+// 32-bit values, as they always were.
 
+#include "shared/FmsPlan.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
 namespace vtl::skyplot {
 
-class PlanFile;
-
 enum class TWaypointKind { Departure = 0, Arrival = 1, Waypoint = 2 };
+
+// The stored 32-bit value printed like "%0.6f": "47.449001", "-122.308998".
+QString planCoordinateText(float value);
+// "-33.946110" -> "S33.946110", anything else gets "N" in front ("N0.000000").
+QString LatToText(const QString& text);
+// "-122.308998" -> "W122.308998", anything else gets "E" in front.
+QString LonToText(const QString& text);
 
 // The HTML of a marker's info window; the ident shows as text, whatever it holds.
 QString BuildWaypointInfo(const QString& ident, const QString& latText, const QString& lonText,
@@ -24,9 +33,8 @@ QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2);
 // Takes one script for the map page, as the browser's ExecScript does.
 using PlanScriptSink = std::function<void(const QString&)>;
 
-// Reads waypoints 1 to count of the plan into Waypoints (globals.h), sending each
-// one's marker as soon as it is read, then the route line through all of them.
-// A reader error (PlanReadError) ends it at once, with the markers sent so far.
-void sendPlanWaypoints(const PlanFile& plan, int count, const PlanScriptSink& sendScript);
+// Sends a marker per waypoint of a read plan, in order, then the route line
+// through all of them; nothing for a plan without waypoints.
+void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSink& sendScript);
 
 } // namespace vtl::skyplot

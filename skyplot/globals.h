@@ -5,7 +5,7 @@
 
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
-#include "skyplot/FmsPlan.h"
+#include "shared/FmsPlan.h"
 
 #include <QString>
 #include <array>
@@ -24,7 +24,8 @@ extern platform::WindowHandle XPlaneWindow;
 extern bool IsConnected;
 extern std::uint32_t RegisterWindowHandleMsg;
 
-// Aircraft state.
+// Aircraft state. The position means something only once AircraftMarker knows
+// it (a record came, or a plan set it); until then it is 0, 0.
 extern TAircraftData AircraftData;
 extern double AircraftLat;
 extern double AircraftLon;
@@ -34,8 +35,9 @@ extern std::int32_t AircraftHeading;
 extern QString AssetBaseUrl;
 extern int MapTypeIndex;
 
-// Flight plan: slots 1 to the waypoint count of the plan last read; slot 0 is
-// never used and slots above the count keep what a longer plan left there.
+// Flight plan: slots 1 to the waypoint count of the plan drawn last, copied from
+// the read plan when it is drawn; slot 0 is never used and slots above the count
+// keep what a longer plan left there.
 extern std::array<TPlanWaypoint, 255> Waypoints;
 extern bool PlanLoaded;      // a plan is drawn and not cleared since
 extern QString PlanFileName; // the chosen plan's path, lower-cased as it always was

@@ -19,7 +19,7 @@ TEST(FlightPlanPage, HostileIdentsShowAsTextAndRunNothing) {
     ASSERT_TRUE(page.load(bundledPageUrl())) << "the map page did not load";
     skyplot::AssetBaseUrl = bundledPageUrl(QStringLiteral("img/"));
 
-    // Plan lines split at single spaces, so the idents hold none.
+    // Plan rows split at blanks and tabs, so the idents hold none.
     const QStringList idents = {
         QStringLiteral("<img/src=x/onerror=window.vtlMark=1>"),
         QStringLiteral("A\"B\\C'D"),
@@ -40,7 +40,7 @@ TEST(FlightPlanPage, HostileIdentsShowAsTextAndRunNothing) {
 
     skyplot::AircraftMarker aircraft(page.browser(), [] { return true; });
     skyplot::FlightPlanDrawing drawing(page.browser(), aircraft);
-    drawing.DrawFlightPlan(path, true);
+    ASSERT_EQ(drawing.Load(path, true), skyplot::FlightPlanDrawing::LoadResult::Drawn);
 
     // Every marker and the route arrived: no script was cut short by an ident.
     ASSERT_TRUE(page.waitForTrue(

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "support/WarningLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,8 @@
 
 namespace vtl::platform {
 namespace {
+
+using test::WarningLog;
 
 const QString kKey = QStringLiteral("Software\\Vantrelle\\Skyplot");
 
@@ -147,32 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedStore{"numberAbove32Bits",
                      R"({"Software\\Vantrelle\\Skyplot": {"Number": 4294967296}})"}),
     [](const testing::TestParamInfo<DamagedStore>& info) { return std::string(info.param.name); });
-
-// Collects the warnings given while it lives.
-class WarningLog {
-public:
-    WarningLog() : m_previous(qInstallMessageHandler(&WarningLog::collect)) {}
-    ~WarningLog() {
-        qInstallMessageHandler(m_previous);
-        messages().clear();
-    }
-    WarningLog(const WarningLog&) = delete;
-    WarningLog& operator=(const WarningLog&) = delete;
-
-    static QStringList& messages() {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    static void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtWarningMsg) {
-            messages().append(message);
-        }
-    }
-
-    QtMessageHandler m_previous;
-};
 
 // A store that is no store at all may still hold every value the user has: it
 // reads as empty, is left byte for byte as it is, and every write fails.

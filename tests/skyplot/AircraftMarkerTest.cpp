@@ -38,7 +38,9 @@ TEST(AircraftScripts, PositionsTravelAsFifteenDigitTextAndTheIconAddressIsEscape
         QStringLiteral("drawPlaneMarker(\"x\\\");alert(1);//\", \"1\", \"2\", \"Aircraft\")"));
 }
 
-TEST(AircraftScripts, MarkerBeforeAnyRecordIsAtZeroWithIconZero) {
+// No record and no plan has said where the aircraft is: there is nothing to draw,
+// least of all a marker at 0, 0. Once a position is known, it is drawn there.
+TEST(AircraftScripts, TheMarkerIsDrawnOnlyOnceAPositionIsKnown) {
     QWidget host;
     vtl::test::FakeBrowser browser(&host);
     AircraftLat = 0;
@@ -46,9 +48,34 @@ TEST(AircraftScripts, MarkerBeforeAnyRecordIsAtZeroWithIconZero) {
     AircraftHeading = 0;
     AssetBaseUrl = QStringLiteral("http://pictures/");
     AircraftMarker marker(browser, [] { return false; });
+    EXPECT_FALSE(marker.PositionKnown());
     marker.DrawAircraftMarker();
-    EXPECT_EQ(browser.scripts,
-              (QStringList{QStringLiteral("removePlane()"),
-                           QStringLiteral("drawPlaneMarker(\"http://pictures/plane0.png\", \"0\", "
-                                          "\"0\", \"Aircraft\")")}));
+    EXPECT_TRUE(browser.scripts.isEmpty());
+
+    marker.SetAircraftPosition(47.5, -122.25);
+    EXPECT_TRUE(marker.PositionKnown());
+    marker.DrawAircraftMarker();
+    EXPECT_EQ(
+        browser.scripts,
+        (QStringList{QStringLiteral("removePlane()"),
+                     QStringLiteral("drawPlaneMarker(\"http://pictures/plane0.png\", \"47.5\", "
+                                    "\"-122.25\", \"Aircraft\")")}));
+}
+
+// A record makes the position known even while the map cannot show it.
+TEST(AircraftScripts, ARecordMakesThePositionKnown) {
+    QWidget host;
+    vtl::test::FakeBrowser browser(&host);
+    AssetBaseUrl = QStringLiteral("http://pictures/");
+    AircraftMarker marker(browser, [] { return false; });
+    AircraftData = {};
+    AircraftData.setLatitude(0);
+    AircraftData.setLongitude(0);
+    marker.UpdateAircraft();
+    EXPECT_TRUE(browser.scripts.isEmpty());
+    EXPECT_TRUE(marker.PositionKnown());
+    marker.DrawAircraftMarker();
+    EXPECT_EQ(browser.scripts.back(),
+              QStringLiteral("drawPlaneMarker(\"http://pictures/plane0.png\", \"0\", \"0\", "
+                             "\"Aircraft\")"));
 }

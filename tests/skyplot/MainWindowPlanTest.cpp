@@ -2,8 +2,10 @@
 // the map page, script by script.
 
 #include "MainWindowFixture.h"
-#include "skyplot/FmsPlan.h"
+#include "shared/FmsPlan.h"
+#include "skyplot/AircraftMarker.h"
 #include "skyplot/ShellFileList.h"
+#include "support/WarningLog.h"
 
 #include <QPushButton>
 
@@ -120,6 +122,8 @@ TEST_F(PlanTest, OneWaypointIsTheArrivalAndZoomsToItself) {
 
 TEST_F(PlanTest, AnEmptyPlanSendsNothingButCountsAsShown) {
     openWithPlan(QStringLiteral("empty.fms"), kHeader + "0 ---- 0 0 0\r\n");
+    window->WMCopyData(1, record(47.5, -122.25, 0)); // the aircraft is somewhere
+    browser->scripts.clear();
     select(QStringLiteral("empty.fms"));
     window->btnFPLoadSkyplotClick();
     EXPECT_TRUE(browser->scripts.isEmpty());
@@ -133,11 +137,12 @@ TEST_F(PlanTest, AnEmptyPlanSendsNothingButCountsAsShown) {
     EXPECT_FALSE(PlanLoaded);
 }
 
-TEST_F(PlanTest, ABadLatitudeLeavesTheMarkersBeforeItAndSaysUnreadable) {
+TEST_F(PlanTest, ABadLatitudeSendsNothingAndSaysUnreadable) {
     openWithPlan(QStringLiteral("bad.fms"), kHeader + "1 KSEA 0.000000 47.449 -122.309\r\n"
                                                       "3 ELN 0.000000 47.023956 -120.477417\r\n"
                                                       "1 KBOI 0.000000 north -116.222748\r\n"
                                                       "0 ---- 0 0 0\r\n");
+    const WarningLog warnings;
     bool panelShownDuringWait = false;
     QTimer::singleShot(scaled(1000), [&] {
         panelShownDuringWait = child("pnlNotOrgFS9FltPlnSkyplot")->isVisible();
@@ -149,10 +154,151 @@ TEST_F(PlanTest, ABadLatitudeLeavesTheMarkersBeforeItAndSaysUnreadable) {
     EXPECT_GE(clock.elapsed(), scaled(2000));
     EXPECT_TRUE(panelShownDuringWait);
     EXPECT_FALSE(child("pnlNotOrgFS9FltPlnSkyplot")->isVisible());
-    ASSERT_EQ(browser->scripts.size(), 2);
-    EXPECT_TRUE(browser->scripts[0].startsWith(QStringLiteral("drawFltPlnMarker(")));
-    EXPECT_TRUE(browser->scripts[1].startsWith(QStringLiteral("drawFltPlnMarker(")));
+    // The plan is read whole before anything is drawn: not even its good
+    // waypoints reach the map, where nothing could clear them.
+    EXPECT_TRUE(browser->scripts.isEmpty()) << browser->scripts.join(u'\n').toStdString();
     EXPECT_FALSE(PlanLoaded);
+    EXPECT_EQ(WarningLog::messages(),
+              QStringList{QStringLiteral("bad.fms line 7: latitude \"north\" is not a number")});
+}
+
+// A plan that cannot be read leaves the map as it was: the plan shown before
+// stays, and so does what Clear knows of it, however often the load is tried.
+TEST_F(PlanTest, AFailedLoadLeavesTheShownPlanAsItWas) {
+    const QByteArray head1100 = "I\n1100 Version\nCYCLE 2313\nADEP KPDX\nADES KSEA\n";
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* cause;
+    } cases[] = {
+        {"third waypoint not a number",
+         kHeader + "1 KSEA 0 47.449 -122.309\r\n3 ELN 0 47.023956 -120.477417\r\n"
+                   "1 KBOI 0 43.56x -116.222748\r\n",
+         "bad.fms line 7: latitude \"43.56x\" is not a number"},
+        {"latitude and longitude swapped",
+         kHeader + "1 KSEA 0 47.449 -122.309\r\n3 ELN 0 -120.477417 47.023956\r\n",
+         "bad.fms line 6: latitude -120.477417 is out of range"},
+        {"longitude beyond 180", kHeader + "1 KSEA 0 47.449 -122.309\r\n3 ELN 0 47 180.5\r\n",
+         "bad.fms line 6: longitude 180.5 is out of range"},
+        {"classic row without longitude", kHeader + "1 KSEA 0 47.449\r\n",
+         "bad.fms line 5: waypoint 1 has 4 fields; a waypoint row holds type, ident, altitude, "
+         "latitude and longitude"},
+        {"1100 row without its airway",
+         head1100 + "NUMENR 2\n1 KPDX ADEP 31 45.588722 -122.5975\n3 BTG 0 45.747803 -122.591743\n",
+         "bad.fms line 8: waypoint 2 has 5 fields; a waypoint row holds type, ident, via, "
+         "altitude, latitude and longitude"},
+        {"1100 count that is no number",
+         head1100 + "NUMENR three\n1 KPDX ADEP 31 45.588722 -122.5975\n",
+         "bad.fms line 6: NUMENR says \"three\", which is no waypoint count"},
+    };
+    openWithPlan(QStringLiteral("good.fms"), kSeattleToBoise);
+    select(QStringLiteral("good.fms"));
+    window->btnFPLoadSkyplotClick();
+    ASSERT_TRUE(PlanLoaded);
+    const QString shownPlan = PlanFileName;
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(planFile(QStringLiteral("bad.fms")), c.text);
+        select(QStringLiteral("bad.fms"));
+        browser->scripts.clear();
+        const WarningLog warnings;
+        window->btnFPLoadSkyplotClick();
+        window->btnFPLoadSkyplotClick(); // and once more: still nothing stacks up
+        EXPECT_TRUE(browser->scripts.isEmpty()) << browser->scripts.join(u'\n').toStdString();
+        EXPECT_TRUE(PlanLoaded);
+        EXPECT_EQ(PlanFileName, shownPlan);
+        EXPECT_EQ(WarningLog::messages(), QStringList(2, QString::fromUtf8(c.cause)));
+    }
+
+    // A file gone between choosing and loading is a plan that cannot be read too.
+    const WarningLog warnings;
+    QFile::remove(planFile(QStringLiteral("bad.fms")));
+    browser->scripts.clear();
+    window->btnFPLoadSkyplotClick();
+    EXPECT_TRUE(browser->scripts.isEmpty());
+    EXPECT_TRUE(PlanLoaded);
+    ASSERT_EQ(WarningLog::messages().size(), 1);
+    EXPECT_TRUE(WarningLog::messages().front().contains(planFile(QStringLiteral("bad.fms"))))
+        << WarningLog::messages().front().toStdString();
+
+    // What was shown is still there to clear.
+    window->btnFPClearSkyplotClick();
+    EXPECT_EQ(browser->scripts.mid(0, 2), (QStringList{QStringLiteral("clearWptIcons()"),
+                                                       QStringLiteral("clearFlightPlan()")}));
+    EXPECT_FALSE(PlanLoaded);
+}
+
+// Writers line their columns up with more than one blank, or with tabs.
+TEST_F(PlanTest, ClassicFieldsAreSplitAtRunsOfBlanksAndTabs) {
+    openWithPlan(QStringLiteral("aligned.fms"), kHeader +
+                                                    "1 KABE 0.000000 40.652100 -75.440804\r\n"
+                                                    "28 WP_Ridge  4900 40.686886 -75.930634\r\n"
+                                                    "1\tKMDT\t\t310 40.193501   -76.763397\r\n"
+                                                    "0 ---- 0 0.000000 0.000000\r\n");
+    select(QStringLiteral("aligned.fms"));
+    window->btnFPLoadSkyplotClick();
+    ASSERT_EQ(browser->scripts.size(), 6) << browser->scripts.join(u'\n').toStdString();
+    EXPECT_EQ(
+        browser->scripts[1],
+        marker("waypnt.png", "40.686886", "-75.930634",
+               QStringLiteral("<b>WAYPOINT [2]</b><br><br><b>IDENT:</b> WP_Ridge<br><b>LAT:</b> "
+                              "N40.686886<br><b>LON:</b> W75.930634")));
+    EXPECT_TRUE(browser->scripts[2].contains(QStringLiteral("<b>IDENT:</b> KMDT<br>")))
+        << browser->scripts[2].toStdString();
+    EXPECT_TRUE(PlanLoaded);
+}
+
+// A published plan whose writer counted two runway points it did not write:
+// every row it holds is a whole waypoint, so those rows are the plan.
+TEST_F(PlanTest, APlanCountingMoreRowsThanItHoldsDrawsTheRowsItHolds) {
+    QByteArray plan = "I\n1100 Version\nCYCLE 2401\nADEP KABE\nDEPRWY RW06\nADES KMDT\n"
+                      "DESRWY RW31\nNUMENR 11\n";
+    for (int i = 1; i <= 9; ++i) {
+        plan += (i == 1   ? "1 KABE ADEP "
+                 : i == 9 ? "1 KMDT ADES "
+                          : "28 WP" + QByteArray::number(i) + " DRCT ") +
+                QByteArray("4900.000000 40.") + QByteArray::number(600000 + i) + " -75.9" +
+                QByteArray::number(i) + "\n";
+    }
+    openWithPlan(QStringLiteral("KABE-KMDT.fms"), plan);
+    select(QStringLiteral("KABE-KMDT.fms"));
+    const WarningLog warnings;
+    window->btnFPLoadSkyplotClick();
+    ASSERT_EQ(browser->scripts.size(), 12) << browser->scripts.join(u'\n').toStdString();
+    EXPECT_TRUE(browser->scripts[8].contains(QStringLiteral("<b>ARRIVAL AIRPORT</b>")));
+    EXPECT_TRUE(browser->scripts[8].contains(QStringLiteral("<b>IDENT:</b> KMDT<br>")));
+    EXPECT_TRUE(PlanLoaded);
+    EXPECT_TRUE(WarningLog::messages().isEmpty());
+}
+
+// The aircraft is drawn only where it is known to be: a record put it there, or
+// a plan's departure while the map does not follow the aircraft.
+TEST_F(PlanTest, ClearDrawsTheAircraftOnlyWhereItsPositionIsKnown) {
+    openWithPlan(QStringLiteral("plan.fms"), kSeattleToBoise);
+    window->btnFPClearSkyplotClick();
+    EXPECT_TRUE(browser->scripts.isEmpty()) << browser->scripts.join(u'\n').toStdString();
+
+    window->WMCopyData(1, record(47.5, -122.25, 90));
+    browser->scripts.clear();
+    window->btnFPClearSkyplotClick();
+    EXPECT_EQ(browser->scripts,
+              (QStringList{QStringLiteral("removePlane()"),
+                           QStringLiteral("drawPlaneMarker(\"%1plane90.png\", \"47.5\", "
+                                          "\"-122.25\", \"Aircraft\")")
+                               .arg(AssetBaseUrl)}));
+}
+
+TEST_F(PlanTest, APlanGivesTheAircraftItsDepartureWhileTheMapDoesNotFollowIt) {
+    openWithPlan(QStringLiteral("plan.fms"), kSeattleToBoise);
+    window->btnConnectSkyplotClick(); // tracking off
+    select(QStringLiteral("plan.fms"));
+    window->btnFPLoadSkyplotClick();
+    browser->scripts.clear();
+    window->btnFPClearSkyplotClick();
+    EXPECT_EQ(browser->scripts.back(),
+              drawPlaneMarkerScript(AssetBaseUrl + QStringLiteral("plane0.png"),
+                                    static_cast<double>(47.449F), static_cast<double>(-122.309F)));
 }
 
 TEST_F(PlanTest, LoadWithNothingSelectedClearsTheShownPlan) {
@@ -166,9 +312,9 @@ TEST_F(PlanTest, LoadWithNothingSelectedClearsTheShownPlan) {
     window->shlstFlightPlanSkyplotDblClick(); // nothing selected: nothing happens
     EXPECT_TRUE(browser->scripts.isEmpty());
     window->btnFPLoadSkyplotClick();
-    ASSERT_EQ(browser->scripts.size(), 4); // clear twice, then the aircraft redrawn
-    EXPECT_EQ(browser->scripts[0], QStringLiteral("clearWptIcons()"));
-    EXPECT_EQ(browser->scripts[1], QStringLiteral("clearFlightPlan()"));
+    // Clear twice; no aircraft, as no record has said where it is.
+    EXPECT_EQ(browser->scripts, (QStringList{QStringLiteral("clearWptIcons()"),
+                                             QStringLiteral("clearFlightPlan()")}));
     EXPECT_FALSE(PlanLoaded);
     EXPECT_TRUE(PlanFileName.isEmpty());
 }
@@ -223,16 +369,14 @@ TEST_F(PlanTest, CurrentSimulatorPlansDrawTheirWaypointsInOrder) {
         "-122.308998)]")));
     EXPECT_TRUE(PlanLoaded);
 
-    // Fewer rows than its count says: unreadable before anything is drawn.
+    // A row without its longitude: unreadable, and the plan shown stays.
     writeFile(planFile(QStringLiteral("damaged.fms")),
-              QByteArray(plan).replace("NUMENR 4", "NUMENR 6"));
+              QByteArray(plan).replace(" -122.902444", ""));
     browser->scripts.clear();
     select(QStringLiteral("damaged.fms"));
     window->btnFPLoadSkyplotClick();
-    EXPECT_EQ(browser->scripts.mid(0, 2), (QStringList{QStringLiteral("clearWptIcons()"),
-                                                       QStringLiteral("clearFlightPlan()")}));
-    EXPECT_FALSE(browser->scripts.join(QLatin1Char('\n')).contains(QStringLiteral("drawFltPln")));
-    EXPECT_FALSE(PlanLoaded);
+    EXPECT_TRUE(browser->scripts.isEmpty()) << browser->scripts.join(u'\n').toStdString();
+    EXPECT_TRUE(PlanLoaded);
 }
 
 TEST_F(PlanTest, ThePanelListsPlanFilesOnlyAndClosesWithoutTouchingTheMap) {

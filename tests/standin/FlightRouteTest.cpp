@@ -6,6 +6,11 @@
 
 using namespace vtl::standin;
 
+namespace {
+// Plan positions are read as the map reads them, into 32-bit floats.
+constexpr double kFloat = 1e-5;
+} // namespace
+
 TEST(StandInRoute, HeadingFollowsTheTrack) {
     const FlightRoute route({{47, -122}, {48, -122}, {48, -121}}, false);
     const struct {
@@ -33,8 +38,8 @@ TEST(StandInRoute, ReadsThePlanWaypointsUpToTheEndMarker) {
     QString error;
     const auto route = FlightRoute::fromFmsFile(path, &error);
     ASSERT_TRUE(route) << error.toStdString();
-    EXPECT_NEAR(route->stateAt(0).position.lat, 47.449, 1e-9);
-    EXPECT_NEAR(route->stateAt(1e6).position.lat, 48.7925, 1e-9);
+    EXPECT_NEAR(route->stateAt(0).position.lat, 47.449, kFloat);
+    EXPECT_NEAR(route->stateAt(1e6).position.lat, 48.7925, kFloat);
 }
 
 // Plans as X-Plane 11 and 12 write them: the latitude and longitude stand in
@@ -52,22 +57,61 @@ TEST(StandInRoute, ReadsCurrentSimulatorPlansToo) {
     QString error;
     const auto route = FlightRoute::fromFmsFile(path, &error);
     ASSERT_TRUE(route) << error.toStdString();
-    EXPECT_NEAR(route->stateAt(0).position.lat, 45.588722, 1e-9);
-    EXPECT_NEAR(route->stateAt(1e6).position.lat, 47.449, 1e-9);
-    EXPECT_NEAR(route->stateAt(1e6).position.lon, -122.309, 1e-9);
+    EXPECT_NEAR(route->stateAt(0).position.lat, 45.588722, kFloat);
+    EXPECT_NEAR(route->stateAt(1e6).position.lat, 47.449, kFloat);
+    EXPECT_NEAR(route->stateAt(1e6).position.lon, -122.309, kFloat);
 }
 
-TEST(StandInRoute, UnusablePlansAreRefusedWithAReason) {
+// The stand-in reads plans with the map program's reader: the same rows give
+// the same waypoints, and the same damage the same cause.
+TEST(StandInRoute, ClassicFieldsAreSplitAtRunsOfBlanks) {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bad.fms"));
+    const QString path = dir.filePath(QStringLiteral("KABE-KMDT.fms"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // Words, and numbers that are no positions, are no waypoints.
-    file.write("I\r\n3 version\r\n1\r\n1\r\n1 KSEA 0 north west\r\n1 KBFI 0 6000 47.5\r\n");
+    file.write("I\r\n3 version\r\n1\r\n3\r\n1 KABE 0.000000 40.652100 -75.440804\r\n"
+               "28 WP_Ridge  4900 40.686886 -75.930634\r\n"
+               "1 KMDT 0.000000 40.193501 -76.763397\r\n0 ---- 0 0.000000 0.000000\r\n");
     file.close();
-    for (const QString& plan : {path, dir.filePath(QStringLiteral("missing.fms"))}) {
+    QString error;
+    const auto route = FlightRoute::fromFmsFile(path, &error);
+    ASSERT_TRUE(route) << error.toStdString();
+    const GeoPoint ridge =
+        route->stateAt(distanceNm({40.6521, -75.440804}, {40.686886, -75.930634})).position;
+    EXPECT_NEAR(ridge.lat, 40.686886, 1e-4);
+    EXPECT_NEAR(ridge.lon, -75.930634, 1e-4);
+}
+
+TEST(StandInRoute, UnusablePlansAreRefusedWithTheReadersCause) {
+    QTemporaryDir dir;
+    const QByteArray header = "I\r\n3 version\r\n1\r\n1\r\n";
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* error;
+    } cases[] = {
+        {"words for numbers", header + "1 KSEA 0 north west\r\n1 KBFI 0 47.5 -122.3\r\n",
+         "bad.fms line 5: latitude \"north\" is not a number"},
+        // A damaged row is never passed over: the route would not be the plan's.
+        {"a waypoint out of range among good ones",
+         header + "1 KSEA 0 47.449 -122.309\r\n1 KBFI 0 6000 47.5\r\n1 KPAE 0 47.9 -122.28\r\n",
+         "bad.fms line 6: latitude 6000 is out of range"},
+        {"one waypoint", header + "1 KSEA 0 47.449 -122.309\r\n0 ---- 0 0 0\r\n",
+         "bad.fms holds 1 waypoint; a route needs at least two"},
+    };
+    const QString path = dir.filePath(QStringLiteral("bad.fms"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
         QString error;
-        EXPECT_FALSE(FlightRoute::fromFmsFile(plan, &error));
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(FlightRoute::fromFmsFile(path, &error));
+        EXPECT_EQ(error, QString::fromUtf8(c.error));
     }
+    QString error;
+    const QString missing = dir.filePath(QStringLiteral("missing.fms"));
+    EXPECT_FALSE(FlightRoute::fromFmsFile(missing, &error));
+    EXPECT_TRUE(error.contains(missing)) << error.toStdString();
 }

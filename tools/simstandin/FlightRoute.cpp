@@ -1,7 +1,9 @@
 #include "tools/simstandin/FlightRoute.h"
 
-#include <QFile>
-#include <charconv>
+#include "shared/FmsPlan.h"
+
+#include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,16 +16,6 @@ double rad(double deg) {
 }
 double deg(double rad) {
     return rad * 180.0 / std::numbers::pi;
-}
-
-std::optional<double> parseNumber(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    double value = 0;
-    const auto [end, error] = std::from_chars(bytes.begin(), bytes.end(), value);
-    if (error != std::errc{} || end != bytes.end() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 } // namespace
 
@@ -70,80 +62,24 @@ FlightRoute FlightRoute::builtInCircuit() {
                        true);
 }
 
-namespace {
-
-// A position a route can fly through; anything else in a plan is skipped.
-std::optional<GeoPoint> positionOf(const QString& latText, const QString& lonText) {
-    const auto lat = parseNumber(latText);
-    const auto lon = parseNumber(lonText);
-    if (!lat || !lon || std::abs(*lat) > 90 || std::abs(*lon) > 180) {
-        return std::nullopt;
-    }
-    return GeoPoint{*lat, *lon};
-}
-
-// Older plans: four header lines, then "type ident altitude lat lon" until a
-// line that starts with 0.
-QVector<GeoPoint> classicWaypoints(const QStringList& lines) {
-    QVector<GeoPoint> points;
-    for (qsizetype i = 4; i < lines.size() && i < 105; ++i) {
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('0'))) {
-            break;
-        }
-        const QStringList fields = line.split(QLatin1Char(' '));
-        if (fields.size() >= 5) {
-            if (const auto point = positionOf(fields[3], fields[4])) {
-                points.append(*point);
-            }
-        }
-    }
-    return points;
-}
-
-// X-Plane 11 and 12 plans: header lines up to "NUMENR n", then n rows of
-// "type ident via altitude lat lon".
-QVector<GeoPoint> version1100Waypoints(const QStringList& lines) {
-    QVector<GeoPoint> points;
-    qsizetype rows = -1;
-    for (const QString& raw : lines) {
-        const QStringList fields = raw.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (rows < 0) {
-            if (fields.size() == 2 && fields[0] == QLatin1String("NUMENR")) {
-                rows = fields[1].toInt();
-            }
-            continue;
-        }
-        if (points.size() >= rows) {
-            break;
-        }
-        if (fields.size() >= 6) {
-            if (const auto point = positionOf(fields[4], fields[5])) {
-                points.append(*point);
-            }
-        }
-    }
-    return points;
-}
-
-} // namespace
-
 std::optional<FlightRoute> FlightRoute::fromFmsFile(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    const PlanReadResult read = readFlightPlan(path);
+    if (!read.readable()) {
+        *error = read.error().cause;
         return std::nullopt;
     }
-    // A plan is a few kilobytes; a megabyte is plenty and bounds a wrong file.
-    const QStringList lines = QString::fromLatin1(file.read(1 << 20)).split(QLatin1Char('\n'));
-    const bool version1100 =
-        lines.size() > 1 &&
-        lines[1].simplified().startsWith(QLatin1String("1100 Version"), Qt::CaseInsensitive);
-    const QVector<GeoPoint> points =
-        version1100 ? version1100Waypoints(lines) : classicWaypoints(lines);
-    if (points.size() < 2) {
-        *error = QStringLiteral("%1 holds fewer than two waypoints").arg(path);
+    const QList<TPlanWaypoint>& waypoints = read.plan().waypoints;
+    if (waypoints.size() < 2) {
+        *error = QStringLiteral("%1 holds %2 waypoint%3; a route needs at least two")
+                     .arg(QFileInfo(path).fileName())
+                     .arg(waypoints.size())
+                     .arg(waypoints.size() == 1 ? QString() : QStringLiteral("s"));
         return std::nullopt;
+    }
+    QVector<GeoPoint> points;
+    points.reserve(waypoints.size());
+    for (const TPlanWaypoint& waypoint : waypoints) {
+        points.append({waypoint.Lat, waypoint.Lon});
     }
     return FlightRoute(points, false);
 }

@@ -29,8 +29,9 @@ public:
 
     // A left-hand circuit around Seattle-Tacoma, closed, for the demo.
     static FlightRoute builtInCircuit();
-    // The waypoints of an FMS plan (from line 5 up to the end marker); none when
-    // the file cannot be read or holds fewer than two usable waypoints.
+    // The waypoints of an FMS plan, read as the map program reads them
+    // (shared/FmsPlan); none when the plan is unreadable, with the reader's
+    // cause in error, or when it holds fewer than two waypoints.
     static std::optional<FlightRoute> fromFmsFile(const QString& path, QString* error);
 
     double lengthNm() const { return m_lengthNm; }
