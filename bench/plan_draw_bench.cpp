@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" plan_draw_bench
 // (as root, also QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox).
 
+#include "platform/PageAnswers.h"
 #include "platform/WebBrowser.h"
 #include "shared/FileUrl.h"
 #include "skyplot/AircraftMarker.h"
@@ -69,7 +70,7 @@ bool loadPage(WebBrowser& browser) {
 // the handler of Load, seen from the user's side.
 void drawLongPlan(benchmark::State& state, WebBrowser& browser, const QString& path) {
     vtl::skyplot::AircraftMarker aircraft(browser, [] { return true; });
-    vtl::skyplot::FlightPlanDrawing drawing(browser, aircraft);
+    vtl::skyplot::FlightPlanDrawing drawing(browser, aircraft, vtl::platform::kPageAnswerLimit);
     const QString shown =
         QStringLiteral("document.querySelectorAll('.vtl-plan-icon').length === %1 && "
                        "window.flightplan.getPath().length === %1")

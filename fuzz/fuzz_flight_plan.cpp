@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     QStringList scripts;
-    sendPlanWaypoints(waypoints, [&scripts](const QString& script) { scripts.append(script); });
+    const auto record = [&scripts](const QString& script) { scripts.append(script); };
+    sendPlanWaypoints(waypoints, record, record);
     checkScripts(scripts, waypoints);
     const TPlanWaypoint& first = waypoints.front();
     const TPlanWaypoint& last = waypoints.back();

@@ -74,11 +74,11 @@ void BrowserPageLink::send(const QString& script) {
 QVariant BrowserPageLink::draw(const QString& script) {
     PageAnswers answers(m_browser);
     answers.send(script);
-    return answers.wait().value(0);
+    return answers.wait(m_answerLimit).value(0);
 }
 
 QVariant BrowserPageLink::ask(const QString& question) {
-    return askPage(m_browser, question);
+    return askPage(m_browser, question, m_answerLimit);
 }
 
 void BrowserPageLink::pause(std::chrono::milliseconds duration) {

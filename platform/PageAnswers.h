@@ -48,7 +48,9 @@ QVariant askPage(Browser& browser, const QString& question,
 // The program's browser as a PageLink.
 class BrowserPageLink : public PageLink {
 public:
-    explicit BrowserPageLink(Browser& browser) : m_browser(browser) {}
+    explicit BrowserPageLink(Browser& browser,
+                             std::chrono::milliseconds answerLimit = kPageAnswerLimit)
+        : m_browser(browser), m_answerLimit(answerLimit) {}
 
     void send(const QString& script) override;
     QVariant draw(const QString& script) override;
@@ -57,6 +59,7 @@ public:
 
 private:
     Browser& m_browser;
+    std::chrono::milliseconds m_answerLimit;
 };
 
 } // namespace vtl::platform

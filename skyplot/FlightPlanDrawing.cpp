@@ -1,6 +1,7 @@
 #include "skyplot/FlightPlanDrawing.h"
 
 #include "platform/Browser.h"
+#include "platform/PageAnswers.h"
 #include "skyplot/AircraftMarker.h"
 #include "skyplot/globals.h"
 
@@ -21,8 +22,9 @@ QString lowerCasedAsciiLetters(QString text) {
 // Slot 0 is never used: slots 1 to 101 hold the largest plan.
 static_assert(kMaxPlanWaypoints < static_cast<int>(std::tuple_size_v<decltype(Waypoints)>));
 
-FlightPlanDrawing::FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft)
-    : m_browser(browser), m_aircraft(aircraft) {}
+FlightPlanDrawing::FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft,
+                                     std::chrono::milliseconds answerLimit)
+    : m_browser(browser), m_aircraft(aircraft), m_answerLimit(answerLimit) {}
 
 FlightPlanDrawing::LoadResult FlightPlanDrawing::Load(const QString& planPath, bool trackingOn) {
     if (planPath.isEmpty()) {
@@ -43,7 +45,12 @@ FlightPlanDrawing::LoadResult FlightPlanDrawing::Load(const QString& planPath, b
     // Kept lower-cased, as it always was, for whatever compares it; the file is
     // opened by its real name, since Linux names differ by case.
     PlanFileName = lowerCasedAsciiLetters(planPath);
-    DrawFlightPlan(read.plan(), trackingOn);
+    if (const std::optional<int> refused = DrawFlightPlan(read.plan(), trackingOn)) {
+        qWarning().noquote() << QStringLiteral("%1: the map page did not draw waypoint %2")
+                                    .arg(planPath)
+                                    .arg(*refused);
+        return LoadResult::NotDrawn;
+    }
     PlanLoaded = true;
     return LoadResult::Drawn;
 }
@@ -54,14 +61,25 @@ void FlightPlanDrawing::Clear() {
     PlanLoaded = false;
 }
 
-void FlightPlanDrawing::DrawFlightPlan(const FlightPlan& plan, bool trackingOn) {
+std::optional<int> FlightPlanDrawing::DrawFlightPlan(const FlightPlan& plan, bool trackingOn) {
     const QList<TPlanWaypoint>& waypoints = plan.waypoints;
     std::copy_n(waypoints.begin(), std::min<qsizetype>(waypoints.size(), kMaxPlanWaypoints),
                 Waypoints.begin() + 1);
     if (waypoints.isEmpty()) {
-        return;
+        return std::nullopt;
     }
-    sendPlanWaypoints(waypoints, [this](const QString& script) { m_browser.ExecScript(script); });
+    platform::PageAnswers markers(m_browser);
+    sendPlanWaypoints(
+        waypoints, [&markers](const QString& script) { markers.send(script); },
+        [this](const QString& script) { m_browser.ExecScript(script); });
+    const QList<QVariant> drawn = markers.wait(m_answerLimit);
+    const auto refused = std::find_if(drawn.begin(), drawn.end(), [](const QVariant& answer) {
+        return answer != QVariant(true);
+    });
+    if (refused != drawn.end()) {
+        ClearPlanFromMap(true);
+        return static_cast<int>(refused - drawn.begin()) + 1;
+    }
     const TPlanWaypoint& first = waypoints.front();
     const TPlanWaypoint& last = waypoints.back();
     if (!trackingOn) {
@@ -70,6 +88,7 @@ void FlightPlanDrawing::DrawFlightPlan(const FlightPlan& plan, bool trackingOn) 
     }
     // The next aircraft record puts the marker back where the aircraft is.
     m_aircraft.RemoveAircraftMarker();
+    return std::nullopt;
 }
 
 void FlightPlanDrawing::ZoomToPlan(float lat1, float lon1, float lat2, float lon2) {

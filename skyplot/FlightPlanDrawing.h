@@ -10,6 +10,8 @@
 #include "skyplot/FlightPlanScripts.h"
 
 #include <QString>
+#include <chrono>
+#include <optional>
 
 namespace vtl::platform {
 class Browser;
@@ -27,16 +29,19 @@ QString lowerCasedAsciiLetters(QString text);
 
 class FlightPlanDrawing {
 public:
-    enum class LoadResult { Nothing, Drawn, Unreadable };
+    enum class LoadResult { Nothing, Drawn, Unreadable, NotDrawn };
 
-    FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft);
+    // The page gets answerLimit to answer the markers of a plan.
+    FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft,
+                      std::chrono::milliseconds answerLimit);
 
     // The Load button. No path: clears a shown plan and forgets the path
     // (Nothing). Otherwise reads the plan whole first. Unreadable: logs the
     // reader's cause and changes nothing at all, so a plan shown before stays
     // on the map, with PlanLoaded and PlanFileName as they were. Drawn: clears a
     // shown plan, keeps the path in PlanFileName, draws the new one and sets
-    // PlanLoaded.
+    // PlanLoaded. NotDrawn: the page refused a marker or did not answer; the
+    // new plan is taken off again, PlanLoaded stays false and the cause is logged.
     LoadResult Load(const QString& planPath, bool trackingOn);
     // The Clear button: the plan off the map and the aircraft drawn again where
     // its position is known.
@@ -45,8 +50,9 @@ public:
     // Copies the read plan into Waypoints and draws it. trackingOn leaves the
     // map where the aircraft keeps it; off, the aircraft position moves to the
     // departure and the map zooms to the plan. A plan without waypoints sends
-    // nothing.
-    void DrawFlightPlan(const FlightPlan& plan, bool trackingOn);
+    // nothing. The waypoint (from 1) the page did not draw, or none; then the
+    // markers and route are taken off again and neither zoom nor aircraft change.
+    std::optional<int> DrawFlightPlan(const FlightPlan& plan, bool trackingOn);
     void ZoomToPlan(float lat1, float lon1, float lat2, float lon2);
     // Sends the two clearing scripts when a plan is shown, nothing otherwise.
     void ClearPlanFromMap(bool planLoaded);
@@ -54,6 +60,7 @@ public:
 private:
     platform::Browser& m_browser;
     AircraftMarker& m_aircraft;
+    std::chrono::milliseconds m_answerLimit;
 };
 
 } // namespace vtl::skyplot

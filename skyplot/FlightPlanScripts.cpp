@@ -65,7 +65,8 @@ QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2) {
              planCoordinateText(lon2));
 }
 
-void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSink& sendScript) {
+void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSink& sendMarker,
+                       const PlanScriptSink& sendRoute) {
     if (waypoints.isEmpty()) {
         return;
     }
@@ -82,14 +83,14 @@ void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSi
         const QString info =
             BuildWaypointInfo(waypoint.Ident, LatToText(latFix), LonToText(lonFix), i, kind);
         const QString icon = kind == TWaypointKind::Waypoint ? WaypointIconUrl() : AirportIconUrl();
-        sendScript(markerScript(icon, latFix, lonFix, info));
+        sendMarker(markerScript(icon, latFix, lonFix, info));
         route += QStringLiteral("new google.maps.LatLng(") + latFix + QStringLiteral(", ") +
                  lonFix + (i == count ? QStringLiteral(")") : QStringLiteral("), "));
     }
-    sendScript(QStringLiteral("var flightplan = new google.maps.Polyline({ path: [") + route +
-               QStringLiteral("], strokeColor: \"#FF00FF\", strokeWeight: 5, "
-                              "strokeOpacity: 0.6 })"));
-    sendScript(QStringLiteral("flightplan.setMap(map)"));
+    sendRoute(QStringLiteral("var flightplan = new google.maps.Polyline({ path: [") + route +
+              QStringLiteral("], strokeColor: \"#FF00FF\", strokeWeight: 5, "
+                             "strokeOpacity: 0.6 })"));
+    sendRoute(QStringLiteral("flightplan.setMap(map)"));
 }
 
 } // namespace vtl::skyplot

@@ -33,8 +33,10 @@ QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2);
 // Takes one script for the map page, as the browser's ExecScript does.
 using PlanScriptSink = std::function<void(const QString&)>;
 
-// Sends a marker per waypoint of a read plan, in order, then the route line
-// through all of them; nothing for a plan without waypoints.
-void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSink& sendScript);
+// Sends a marker per waypoint of a read plan, in order, through sendMarker (the
+// page answers each whether it drew it), then the route line through all of
+// them through sendRoute; nothing for a plan without waypoints.
+void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSink& sendMarker,
+                       const PlanScriptSink& sendRoute);
 
 } // namespace vtl::skyplot

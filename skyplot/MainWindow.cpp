@@ -49,6 +49,7 @@ constexpr int kConnectingNoticeSeconds = 3;
 constexpr std::uint32_t kPageSettleMs = 2000;
 constexpr std::uint32_t kLoadingBarLingerMs = 1000;
 constexpr std::uint32_t kPlanUnreadableMs = 2000;
+const QString kPlanNotDrawnNotice = QStringLiteral("Unable to draw flight plan on the map!");
 constexpr std::chrono::milliseconds kShortestAnswerTime{500};
 constexpr std::uint32_t kChartLoadDelayMs = 500;
 
@@ -103,6 +104,14 @@ QString TfrmMain_Skyplot::windowClassName() const {
 
 bool TfrmMain_Skyplot::isTrackingOn() const {
     return timSkyplot->isActive();
+}
+
+std::chrono::milliseconds TfrmMain_Skyplot::answerTime(std::chrono::milliseconds designed) const {
+    // Scaled like every wait, but never so short that a working peer could miss
+    // it on a busy machine.
+    return std::max(std::chrono::milliseconds(
+                        std::lround(static_cast<double>(designed.count()) * m_options.timeScale)),
+                    kShortestAnswerTime);
 }
 
 void TfrmMain_Skyplot::pause(std::uint32_t milliseconds) const {
@@ -222,7 +231,8 @@ void TfrmMain_Skyplot::buildComponents() {
 
     m_registry = platform::Registry(m_options.registryFile, brwSkyplot->cacheFolder());
     m_aircraft = std::make_unique<AircraftMarker>(*brwSkyplot, [this] { return isMapReady(); });
-    m_planDrawing = std::make_unique<FlightPlanDrawing>(*brwSkyplot, *m_aircraft);
+    m_planDrawing = std::make_unique<FlightPlanDrawing>(*brwSkyplot, *m_aircraft,
+                                                        answerTime(platform::kPageAnswerLimit));
 
     timMemTrim = new QTimer(this);
     timMemTrim->setObjectName(QStringLiteral("timMemTrim"));
@@ -499,6 +509,8 @@ void TfrmMain_Skyplot::btnFPLoadSkyplotClick() {
         MapPanel::showOnTop(pnlSkyplot->planUnreadable());
         pause(kPlanUnreadableMs);
         pnlSkyplot->planUnreadable()->hide();
+    } else if (result == FlightPlanDrawing::LoadResult::NotDrawn) {
+        ShowNotice(kPlanNotDrawnNotice, static_cast<int>(kPlanUnreadableMs / 1000));
     }
 }
 
@@ -543,7 +555,7 @@ void TfrmMain_Skyplot::btnLoadChartClick() {
 }
 
 void TfrmMain_Skyplot::loadChart(const QString& imagePath) {
-    platform::BrowserPageLink page(*brwSkyplot);
+    platform::BrowserPageLink page(*brwSkyplot, answerTime(platform::kPageAnswerLimit));
     ChartOverlayHost host;
     host.page = &page;
     host.setZoom = [this](int level) {
@@ -636,12 +648,7 @@ bool TfrmMain_Skyplot::navigateAndRegister() {
         return false;
     }
     setTracking(true);
-    // Scaled like every wait, but never so short that a working plug-in could
-    // miss it on a busy machine.
-    const auto answerTime =
-        std::max(std::chrono::milliseconds(std::lround(
-                     static_cast<double>(platform::kSendTimeout.count()) * m_options.timeScale)),
-                 kShortestAnswerTime);
+    const auto answerTime = this->answerTime(platform::kSendTimeout);
     if (m_closing) {
         return false;
     }

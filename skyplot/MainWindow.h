@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -145,6 +146,8 @@ private:
     bool navigateAndRegister();
     // Waits for the designed time, scaled by the options.
     void pause(std::uint32_t milliseconds) const;
+    // How long a peer (the plug-in, the page) gets to answer, scaled by the options.
+    std::chrono::milliseconds answerTime(std::chrono::milliseconds designed) const;
     // X-Plane's flight plan folder, whether it exists or not.
     QString GetFmsPlansFolder() const;
 

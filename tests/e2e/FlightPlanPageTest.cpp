@@ -2,6 +2,7 @@
 // the page as text, never as code or markup.
 
 #include "PageFixture.h"
+#include "platform/PageAnswers.h"
 #include "skyplot/AircraftMarker.h"
 #include "skyplot/FlightPlanDrawing.h"
 #include "skyplot/globals.h"
@@ -39,7 +40,7 @@ TEST(FlightPlanPage, HostileIdentsShowAsTextAndRunNothing) {
     file.close();
 
     skyplot::AircraftMarker aircraft(page.browser(), [] { return true; });
-    skyplot::FlightPlanDrawing drawing(page.browser(), aircraft);
+    skyplot::FlightPlanDrawing drawing(page.browser(), aircraft, platform::kPageAnswerLimit);
     ASSERT_EQ(drawing.Load(path, true), skyplot::FlightPlanDrawing::LoadResult::Drawn);
 
     // Every marker and the route arrived: no script was cut short by an ident.

@@ -162,6 +162,32 @@ TEST_F(PlanTest, ABadLatitudeSendsNothingAndSaysUnreadable) {
               QStringList{QStringLiteral("bad.fms line 7: latitude \"north\" is not a number")});
 }
 
+// A marker the page refused (or never answered) is a plan not shown: the user
+// is told, the plan is taken off again, and neither the zoom nor the aircraft
+// change.
+TEST_F(PlanTest, APlanThePageDidNotDrawIsToldAndTakenOff) {
+    openWithPlan(QStringLiteral("KSEA-KBOI.fms"), kSeattleToBoise);
+    window->btnConnectSkyplotClick(); // tracking off: a drawn plan would zoom
+    select(QStringLiteral("KSEA-KBOI.fms"));
+    for (const std::optional<QVariant>& secondAnswer :
+         {std::optional<QVariant>(false), std::optional<QVariant>()}) {
+        browser->scripts.clear();
+        browser->answerFor = [&secondAnswer](const QString& script) -> std::optional<QVariant> {
+            return script.contains(QStringLiteral("ELN")) ? secondAnswer : QVariant(true);
+        };
+        const WarningLog warnings;
+        const QStringList seen = noticesDuring([&] { window->btnFPLoadSkyplotClick(); });
+        EXPECT_EQ(seen, QStringList{QStringLiteral("Unable to draw flight plan on the map!")});
+        ASSERT_EQ(browser->scripts.size(), 7);
+        EXPECT_EQ(browser->scripts.mid(5), (QStringList{QStringLiteral("clearWptIcons()"),
+                                                        QStringLiteral("clearFlightPlan()")}));
+        EXPECT_FALSE(PlanLoaded);
+        EXPECT_FALSE(WarningLog::messages().isEmpty());
+        EXPECT_TRUE(WarningLog::messages().back().endsWith(
+            QStringLiteral("KSEA-KBOI.fms: the map page did not draw waypoint 2")));
+    }
+}
+
 // A plan that cannot be read leaves the map as it was: the plan shown before
 // stays, and so does what Clear knows of it, however often the load is tried.
 TEST_F(PlanTest, AFailedLoadLeavesTheShownPlanAsItWas) {
