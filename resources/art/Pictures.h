@@ -8,7 +8,7 @@
 
 namespace vtl::art {
 
-// ---------------------------------------------------------------- the skin (SkinPictures.cpp)
+// ------------------------------------------------ the skin (SkinPictures.cpp)
 
 // The map window's face without the stay-on-top switch, which the two below add.
 QImage skinBase();
@@ -16,7 +16,7 @@ QImage skin(const QImage& base);
 // Opaque crop of the skin with the switch drawn over it, so it blends in exactly.
 QImage topmostSwitch(const QImage& base, bool lit);
 
-// ---------------------------------------------------------------- buttons (ButtonPictures.cpp)
+// ------------------------------------------------ buttons (ButtonPictures.cpp)
 
 QImage menuButton(int width, int height, qreal radius);
 
@@ -25,7 +25,7 @@ QImage menuButton(int width, int height, qreal radius);
 enum class ZoomSign { Plus, Minus, Reset };
 QImage zoomButton(ZoomSign sign);
 
-// ---------------------------------------------------------------- notice icons (NoticeIcons.cpp)
+// ------------------------------------------------ notice icons (NoticeIcons.cpp)
 
 QImage notice();
 // An amber warning triangle with an exclamation mark, for a plan that cannot be read.
@@ -36,21 +36,19 @@ QImage reloadNo();
 QImage loading();
 QImage disconnected();
 
-// ---------------------------------------------------------------- splash and icon
-// (SplashAndIcon.cpp)
+// ------------------------------------------------ splash and icon (SplashAndIcon.cpp)
 
 QImage splash();
 QImage appIcon();
 
-// ---------------------------------------------------------------- map page symbols
-// (MapSymbols.cpp)
+// ------------------------------------------------ map page symbols (MapSymbols.cpp)
 
 // The aircraft turned `heading` degrees clockwise from north.
 QImage plane(int heading);
 QImage airport();
 QImage waypoint();
 
-// ---------------------------------------------------------------- map menu (MapMenuPicture.cpp)
+// ------------------------------------------------ map menu (MapMenuPicture.cpp)
 
 QImage mapMenu();
 
