@@ -1,6 +1,6 @@
 // A stand-in for the map page that draws nothing and records every call the
 // programs make, in order, for tests. It offers the same globals as
-// skyplot-map.js. Each call is kept as one line of text: the name as the
+// skyplot-interface.js. Each call is kept as one line of text: the name as the
 // script wrote it, then its arguments JSON-encoded as received, separated by
 // commas; a LatLng argument is written as its two numbers. For example:
 //   drawPlaneMarker("a.png","1","2","Aircraft")

@@ -1,0 +1,55 @@
+#pragma once
+
+// Every picture artgen draws, by family. Each call draws one finished picture;
+// artgen.cpp names the files they are written to.
+
+#include <QImage>
+#include <QtGlobal>
+
+namespace vtl::art {
+
+// ------------------------------------------------ the skin (SkinPictures.cpp)
+
+// The map window's face without the stay-on-top switch, which the two below add.
+QImage skinBase();
+QImage skin(const QImage& base);
+// Opaque crop of the skin with the switch drawn over it, so it blends in exactly.
+QImage topmostSwitch(const QImage& base, bool lit);
+
+// ------------------------------------------------ buttons (ButtonPictures.cpp)
+
+QImage menuButton(int width, int height, qreal radius);
+
+// A magnifier for the zoom buttons of the chart tool, 24 x 24, drawn on the
+// light face of a standard button: a navy rim, a pale lens and a sign inside.
+enum class ZoomSign { Plus, Minus, Reset };
+QImage zoomButton(ZoomSign sign);
+
+// ------------------------------------------------ notice icons (NoticeIcons.cpp)
+
+QImage notice();
+// An amber warning triangle with an exclamation mark, for a plan that cannot be read.
+QImage warning();
+QImage question();
+QImage reloadYes();
+QImage reloadNo();
+QImage loading();
+QImage disconnected();
+
+// ------------------------------------------------ splash and icon (SplashAndIcon.cpp)
+
+QImage splash();
+QImage appIcon();
+
+// ------------------------------------------------ map page symbols (MapSymbols.cpp)
+
+// The aircraft turned `heading` degrees clockwise from north.
+QImage plane(int heading);
+QImage airport();
+QImage waypoint();
+
+// ------------------------------------------------ map menu (MapMenuPicture.cpp)
+
+QImage mapMenu();
+
+} // namespace vtl::art
