@@ -684,7 +684,7 @@ std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray
     if (!IsConnected) {
         return 0;
     }
-    if (const auto record = SimulatorLink::recordFrom(dwData, data)) {
+    if (const auto record = m_link->recordFrom(dwData, data)) {
         AircraftData = *record;
         m_aircraft->UpdateAircraft();
     }

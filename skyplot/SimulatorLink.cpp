@@ -4,7 +4,9 @@
 #include "shared/PluginProtocol.h"
 #include "skyplot/globals.h"
 
+#include <QDebug>
 #include <QStringList>
+#include <cmath>
 
 namespace vtl::skyplot {
 
@@ -60,7 +62,30 @@ std::optional<TAircraftData> SimulatorLink::recordFrom(std::uint64_t dwData,
     if (dwData != protocol::kAircraftRecordDwData) {
         return std::nullopt;
     }
-    return TAircraftData::fromBytes(data);
+    std::optional<TAircraftData> record = TAircraftData::fromBytes(data);
+    if (!record) {
+        return std::nullopt;
+    }
+    const double lat = record->Latitude();
+    const double lon = record->Longitude();
+    // A heading that is no number keeps the last one (AircraftMarker); a
+    // position that is none has nothing to keep.
+    const bool usable =
+        std::isfinite(lat) && std::isfinite(lon) && std::abs(lat) <= 90 && std::abs(lon) <= 180;
+    if (!usable) {
+        // A broken sender repeats itself many times a second: one line a run.
+        if (!m_refusingRecords) {
+            qWarning().noquote() << QStringLiteral(
+                                        "Aircraft record refused: latitude %1, longitude %2 is no "
+                                        "position on earth")
+                                        .arg(lat)
+                                        .arg(lon);
+        }
+        m_refusingRecords = true;
+        return std::nullopt;
+    }
+    m_refusingRecords = false;
+    return record;
 }
 
 bool SimulatorLink::registerWindow(std::chrono::milliseconds timeout) {

@@ -34,9 +34,11 @@ public:
     static platform::WindowHandle findSimulator();
     // One of the plug-in's files exists under the X-Plane folder, in any case.
     static bool isPluginInstalled(const QString& xplaneFolder);
-    // The aircraft record a WM_COPYDATA carries; none for another dwData or a
-    // short record (which is never read past its end).
-    static std::optional<TAircraftData> recordFrom(std::uint64_t dwData, const QByteArray& data);
+    // The aircraft record a WM_COPYDATA carries; none for another dwData, a
+    // short record (which is never read past its end) or one whose position is
+    // no place on earth (not finite, beyond the poles or ±180°). The first
+    // refused record of a run is logged.
+    std::optional<TAircraftData> recordFrom(std::uint64_t dwData, const QByteArray& data);
 
     // Tells the plug-in to send records to this window: sets RegisterWindowHandleMsg
     // and XPlaneWindow, then sends. False when the simulator's window exists but
@@ -46,6 +48,7 @@ public:
 private:
     std::unique_ptr<platform::BusWindow> m_window;
     CopyDataHandler m_copyData;
+    bool m_refusingRecords = false; // the last record was refused and logged
 };
 
 } // namespace vtl::skyplot

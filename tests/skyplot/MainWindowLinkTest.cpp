@@ -5,6 +5,7 @@
 #include "support/RawBusPeer.h"
 #include "support/SimulatorPeer.h"
 #include "support/WaitUntil.h"
+#include "support/WarningLog.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -250,6 +251,19 @@ TEST_F(LinkTest, BadRecordsAreDropped) {
     EXPECT_EQ(window->WMCopyData(2, record(1, 2, 3)), 0);
     EXPECT_EQ(window->WMCopyData(1, record(1, 2, 3).left(135)), 0);
     EXPECT_EQ(window->WMCopyData(1, QByteArray()), 0);
+    {
+        // A position that is no place on earth is never drawn nor kept; a run of
+        // them is logged once.
+        const WarningLog warnings;
+        const double nan = std::nan("");
+        const double inf = std::numeric_limits<double>::infinity();
+        const std::pair<double, double> positions[] = {{nan, 1},  {1, nan}, {inf, 1},   {1, -inf},
+                                                       {90.5, 1}, {-91, 1}, {1, 180.5}, {1, -200}};
+        for (const auto& [lat, lon] : positions) {
+            EXPECT_EQ(window->WMCopyData(1, record(lat, lon, 3)), 0);
+        }
+        EXPECT_EQ(WarningLog::messages().size(), 1);
+    }
     EXPECT_TRUE(browser->scripts.isEmpty());
     EXPECT_EQ(AircraftData.bytes, before.bytes);
 
