@@ -28,11 +28,12 @@ QString drawPlaneMarkerScript(const QString& iconUrl, double latitude, double lo
 AircraftMarker::AircraftMarker(platform::Browser& browser, std::function<bool()> mapReady)
     : m_browser(browser), m_mapReady(std::move(mapReady)) {}
 
-void AircraftMarker::UpdateAircraft() {
-    SetAircraftPosition(AircraftData.Latitude(), AircraftData.Longitude());
+void AircraftMarker::UpdateAircraft(const TAircraftData& record) {
+    m_record = record;
+    SetAircraftPosition(record.Latitude(), record.Longitude());
     // A heading that is no usable number leaves the last good one in place.
-    if (const auto heading = roundHalfEven32(AircraftData.Heading())) {
-        AircraftHeading = *heading;
+    if (const auto heading = roundHalfEven32(record.Heading())) {
+        m_heading = *heading;
     }
     if (m_mapReady()) {
         PanToAircraft();
@@ -41,13 +42,13 @@ void AircraftMarker::UpdateAircraft() {
 }
 
 void AircraftMarker::SetAircraftPosition(double latitude, double longitude) {
-    AircraftLat = latitude;
-    AircraftLon = longitude;
+    m_lat = latitude;
+    m_lon = longitude;
     m_positionKnown = true;
 }
 
 void AircraftMarker::PanToAircraft() {
-    m_browser.ExecScript(panToScript(AircraftLat, AircraftLon));
+    m_browser.ExecScript(panToScript(m_lat, m_lon));
 }
 
 void AircraftMarker::DrawAircraftMarker() {
@@ -55,7 +56,7 @@ void AircraftMarker::DrawAircraftMarker() {
         return;
     }
     RemoveAircraftMarker();
-    m_browser.ExecScript(drawPlaneMarkerScript(AircraftIconUrl(), AircraftLat, AircraftLon));
+    m_browser.ExecScript(drawPlaneMarkerScript(AircraftIconUrl(), m_lat, m_lon));
 }
 
 void AircraftMarker::RemoveAircraftMarker() {
@@ -63,7 +64,7 @@ void AircraftMarker::RemoveAircraftMarker() {
 }
 
 QString AircraftMarker::AircraftIconUrl() const {
-    return AssetBaseUrl + QStringLiteral("plane%1.png").arg(aircraftIconNumber(AircraftHeading));
+    return AssetBaseUrl + QStringLiteral("plane%1.png").arg(aircraftIconNumber(m_heading));
 }
 
 } // namespace vtl::skyplot

@@ -5,6 +5,8 @@
 // aircraft's position is known: until a record or a plan gives one, there is no
 // aircraft to draw, and DrawAircraftMarker sends nothing.
 
+#include "shared/AircraftData.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -27,13 +29,19 @@ public:
     // mapReady tells whether the map is on screen and the page idle.
     AircraftMarker(platform::Browser& browser, std::function<bool()> mapReady);
 
-    // Takes the position and heading of AircraftData, then pans and redraws when
-    // the map is ready.
-    void UpdateAircraft();
-    // Puts the aircraft at a position (AircraftLat, AircraftLon) and makes it
-    // known; nothing is drawn.
+    // Keeps the record, takes its position and heading, then pans and redraws
+    // when the map is ready.
+    void UpdateAircraft(const TAircraftData& record);
+    // Puts the aircraft at a position and makes it known; nothing is drawn.
     void SetAircraftPosition(double latitude, double longitude);
     bool PositionKnown() const { return m_positionKnown; }
+
+    // The last record, and the position and heading the marker shows: 0, 0 and
+    // 0 until a position is known.
+    const TAircraftData& AircraftData() const { return m_record; }
+    double AircraftLat() const { return m_lat; }
+    double AircraftLon() const { return m_lon; }
+    std::int32_t AircraftHeading() const { return m_heading; }
     void PanToAircraft();
     // Removes the marker and draws it at the known position; nothing while no
     // position is known.
@@ -44,6 +52,10 @@ public:
 private:
     platform::Browser& m_browser;
     std::function<bool()> m_mapReady;
+    TAircraftData m_record{};
+    double m_lat = 0;
+    double m_lon = 0;
+    std::int32_t m_heading = 0;
     bool m_positionKnown = false;
 };
 

@@ -3,7 +3,6 @@
 #include "platform/Browser.h"
 #include "platform/PageAnswers.h"
 #include "skyplot/AircraftMarker.h"
-#include "skyplot/globals.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -19,19 +18,16 @@ QString lowerCasedAsciiLetters(QString text) {
     return text;
 }
 
-// Slot 0 is never used: slots 1 to 101 hold the largest plan.
-static_assert(kMaxPlanWaypoints < static_cast<int>(std::tuple_size_v<decltype(Waypoints)>));
-
 FlightPlanDrawing::FlightPlanDrawing(platform::Browser& browser, AircraftMarker& aircraft,
                                      std::chrono::milliseconds answerLimit)
     : m_browser(browser), m_aircraft(aircraft), m_answerLimit(answerLimit) {}
 
 FlightPlanDrawing::LoadResult FlightPlanDrawing::Load(const QString& planPath, bool trackingOn) {
     if (planPath.isEmpty()) {
-        if (PlanLoaded) {
+        if (m_planLoaded) {
             Clear();
         }
-        PlanFileName.clear();
+        m_planFileName.clear();
         return LoadResult::Nothing;
     }
     const PlanReadResult read = readFlightPlan(planPath);
@@ -39,32 +35,31 @@ FlightPlanDrawing::LoadResult FlightPlanDrawing::Load(const QString& planPath, b
         qWarning().noquote() << read.error().cause;
         return LoadResult::Unreadable;
     }
-    if (PlanLoaded) {
+    if (m_planLoaded) {
         Clear();
     }
     // Kept lower-cased, as it always was, for whatever compares it; the file is
     // opened by its real name, since Linux names differ by case.
-    PlanFileName = lowerCasedAsciiLetters(planPath);
+    m_planFileName = lowerCasedAsciiLetters(planPath);
     if (const std::optional<int> refused = DrawFlightPlan(read.plan(), trackingOn)) {
         qWarning().noquote() << QStringLiteral("%1: the map page did not draw waypoint %2")
                                     .arg(planPath)
                                     .arg(*refused);
         return LoadResult::NotDrawn;
     }
-    PlanLoaded = true;
+    m_planLoaded = true;
     return LoadResult::Drawn;
 }
 
 void FlightPlanDrawing::Clear() {
-    ClearPlanFromMap(PlanLoaded);
+    ClearPlanFromMap(m_planLoaded);
     m_aircraft.DrawAircraftMarker();
-    PlanLoaded = false;
+    m_planLoaded = false;
 }
 
 std::optional<int> FlightPlanDrawing::DrawFlightPlan(const FlightPlan& plan, bool trackingOn) {
-    const QList<TPlanWaypoint>& waypoints = plan.waypoints;
-    std::copy_n(waypoints.begin(), std::min<qsizetype>(waypoints.size(), kMaxPlanWaypoints),
-                Waypoints.begin() + 1);
+    m_waypoints = plan.waypoints;
+    const QList<TPlanWaypoint>& waypoints = m_waypoints;
     if (waypoints.isEmpty()) {
         return std::nullopt;
     }

@@ -47,7 +47,7 @@ public:
     // its position is known.
     void Clear();
 
-    // Copies the read plan into Waypoints and draws it. trackingOn leaves the
+    // Keeps the read plan's waypoints and draws them. trackingOn leaves the
     // map where the aircraft keeps it; off, the aircraft position moves to the
     // departure and the map zooms to the plan. A plan without waypoints sends
     // nothing. The waypoint (from 1) the page did not draw, or none; then the
@@ -57,10 +57,20 @@ public:
     // Sends the two clearing scripts when a plan is shown, nothing otherwise.
     void ClearPlanFromMap(bool planLoaded);
 
+    // A plan is drawn and not cleared since.
+    bool PlanLoaded() const { return m_planLoaded; }
+    // The shown plan's path, lower-cased as it always was.
+    const QString& PlanFileName() const { return m_planFileName; }
+    // The waypoints of the plan drawn last.
+    const QList<TPlanWaypoint>& Waypoints() const { return m_waypoints; }
+
 private:
     platform::Browser& m_browser;
     AircraftMarker& m_aircraft;
     std::chrono::milliseconds m_answerLimit;
+    bool m_planLoaded = false;
+    QString m_planFileName;
+    QList<TPlanWaypoint> m_waypoints;
 };
 
 } // namespace vtl::skyplot

@@ -22,7 +22,7 @@
 #include "skyplot/NoticePanel.h"
 #include "skyplot/Settings.h"
 #include "skyplot/ShellFileList.h"
-#include "skyplot/SimulatorLink.h"
+#include "skyplot/SimulatorConnection.h"
 #include "skyplot/SkinGeometry.h"
 #include "skyplot/SkinWidgets.h"
 #include "skyplot/globals.h"
@@ -62,7 +62,8 @@ QString messageBoxFolderText(const QString& folder) {
 } // namespace
 
 TfrmMain_Skyplot::TfrmMain_Skyplot(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_registry(m_options.registryFile) {
+    : QWidget(parent), m_options(std::move(options)), m_registry(m_options.registryFile),
+      m_appFolder(folderOf(m_options.executablePath)) {
     setWindowTitle(kAppTitle);
     setAccessibleName(kAppTitle);
 
@@ -95,15 +96,23 @@ TfrmMain_Skyplot::TfrmMain_Skyplot(Options options, QWidget* parent)
 TfrmMain_Skyplot::~TfrmMain_Skyplot() = default;
 
 platform::WindowHandle TfrmMain_Skyplot::windowHandle32() const {
-    return m_link ? m_link->handle() : 0;
+    return m_connection->handle();
 }
 
 QString TfrmMain_Skyplot::windowClassName() const {
     return m_popupMode ? kPopupWindowClass : kMainWindowClass;
 }
 
+const MapToolBar& TfrmMain_Skyplot::toolBar() const {
+    return pnlSkyplot->toolBar();
+}
+
+QString TfrmMain_Skyplot::settingsFile() const {
+    return m_appFolder + kSettingsFileName;
+}
+
 bool TfrmMain_Skyplot::isTrackingOn() const {
-    return timSkyplot->isActive();
+    return m_connection->isTrackingOn();
 }
 
 std::chrono::milliseconds TfrmMain_Skyplot::answerTime(std::chrono::milliseconds designed) const {
@@ -121,23 +130,25 @@ void TfrmMain_Skyplot::pause(std::uint32_t milliseconds) const {
 // ---------------------------------------------------------------- creation
 
 void TfrmMain_Skyplot::CreateParams() {
-    XPlaneWindow = SimulatorLink::findSimulator();
-    AppFolder = folderOf(m_options.executablePath);
-    SettingsFile = AppFolder + kSettingsFileName;
+    // Only where the program starts beside a running simulator.
+    const bool simulatorRunning = SimulatorConnection::findSimulator() != 0;
 
     Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     m_popupMode =
-        XPlaneWindow != 0 && ReadSettingInteger(SettingsFile, QStringLiteral("AppControl"),
-                                                QStringLiteral("PopupWnd"), 0) == 1;
+        simulatorRunning && ReadSettingInteger(settingsFile(), QStringLiteral("AppControl"),
+                                               QStringLiteral("PopupWnd"), 0) == 1;
     if (m_popupMode) {
         // Kept above the simulator's window rather than beside it.
         flags |= Qt::Tool;
     }
     setWindowFlags(flags);
     platform::setWindowClass(this, windowClassName());
-    if (!m_secondCopy) {
-        m_link = std::make_unique<SimulatorLink>(windowClassName(), kAppTitle);
-        m_link->setCopyDataHandler([this](std::uint64_t dwData, const QByteArray& data) {
+    m_connection = std::make_unique<SimulatorConnection>(
+        windowClassName(), kAppTitle,
+        SimulatorConnection::Folders{m_appFolder, xplaneFolderOf(m_options.executablePath)},
+        !m_secondCopy, this);
+    {
+        m_connection->setCopyDataHandler([this](std::uint64_t dwData, const QByteArray& data) {
             return WMCopyData(dwData, data);
         });
     }
@@ -160,13 +171,8 @@ void TfrmMain_Skyplot::FormCreate() {
     setMask(skinShape());
     pnlMapMenu->move(skin::kMapArea.topLeft());
 
-    AircraftLat = 0;
-    AircraftLon = 0;
-    AircraftHeading = 0;
-
-    AppFolder = folderOf(m_options.executablePath);
-    SettingsFile = AppFolder + kSettingsFileName;
-    const AppliedSettings settings = readAppliedSettings(SettingsFile, AppFolder);
+    m_settings = readAppliedSettings(settingsFile(), m_appFolder);
+    const AppliedSettings& settings = m_settings;
     timMemTrim->setInterval(settings.memTrimIntervalMs);
     // An interval of 0 means a timer that never fires.
     if (settings.memTrimEnabled && settings.memTrimIntervalMs > 0) {
@@ -174,12 +180,8 @@ void TfrmMain_Skyplot::FormCreate() {
     } else {
         timMemTrim->stop();
     }
-    MemLimitMB = settings.memLimitMB;
-    ChartFolder = settings.chartFolder;
-
-    pnlSkyplot->chartPanel().folderList().addItems(FillChartFolderList(ChartFolder));
-    AssetBaseUrl = GetAssetBaseUrl(AppFolder);
-    MapTypeIndex = 0;
+    pnlSkyplot->chartPanel().folderList().addItems(FillChartFolderList(settings.chartFolder));
+    AssetBaseUrl = GetAssetBaseUrl(m_appFolder);
 
     const QString plansFolder = GetFmsPlansFolder();
     if (QFileInfo(plansFolder).isDir()) {
@@ -238,10 +240,6 @@ void TfrmMain_Skyplot::buildComponents() {
     timMemTrim->setObjectName(QStringLiteral("timMemTrim"));
     timMemTrim->setInterval(5000);
     connect(timMemTrim, &QTimer::timeout, this, &TfrmMain_Skyplot::timMemTrimTimer);
-    timSkyplot = new QTimer(this);
-    timSkyplot->setObjectName(QStringLiteral("timSkyplot"));
-    timSkyplot->setInterval(1000);
-    connect(timSkyplot, &QTimer::timeout, this, &TfrmMain_Skyplot::timSkyplotTimer);
 }
 
 void TfrmMain_Skyplot::wirePanels() {
@@ -369,7 +367,7 @@ void TfrmMain_Skyplot::imgCloseClick() {
         return; // already on its way out
     }
     m_closing = true;
-    IsConnected = false;
+    m_connection->close();
     ShowNotice(QStringLiteral("Shutting Down SKYPLOT..."), 2);
     close();
 }
@@ -414,7 +412,7 @@ void TfrmMain_Skyplot::btnToggleTGlobeClick() {
 }
 
 void TfrmMain_Skyplot::timMemTrimTimer() {
-    TrimWorkingSet(MemLimitMB);
+    TrimWorkingSet(m_settings.memLimitMB);
 }
 
 // ---------------------------------------------------------------- map page
@@ -448,7 +446,7 @@ void TfrmMain_Skyplot::imgReloadSkyplotYesClick() {
     pnlSkyplot->reloadQuestion()->hide();
     pnlSkyplot->toolBar().checkMapType(0);
     seZoom->setValue(kZoomStart);
-    brwSkyplot->Navigate(GetMapPageUrl(AppFolder));
+    brwSkyplot->Navigate(GetMapPageUrl(m_appFolder));
 }
 
 void TfrmMain_Skyplot::imgReloadSkyplotNoClick() {
@@ -459,14 +457,14 @@ void TfrmMain_Skyplot::imgReloadSkyplotNoClick() {
 
 void TfrmMain_Skyplot::rgMapTypeClick(int index) {
     if (brwSkyplot->Busy()) {
-        pnlSkyplot->toolBar().checkMapType(MapTypeIndex);
+        pnlSkyplot->toolBar().checkMapType(pnlSkyplot->toolBar().MapTypeIndex());
         return;
     }
     if (index < 0 || index >= static_cast<int>(kMapTypes.size())) {
         return;
     }
     brwSkyplot->ExecScript(QString::fromLatin1(kMapTypes[static_cast<std::size_t>(index)].script));
-    MapTypeIndex = index;
+    pnlSkyplot->toolBar().mapTypeShown(index);
 }
 
 void TfrmMain_Skyplot::seZoomChange() {
@@ -540,7 +538,7 @@ void TfrmMain_Skyplot::btnCloseChrtLoaderClick() {
 
 void TfrmMain_Skyplot::cbCalibChartsSelect(const QString& folder) {
     ChartPanel& panel = pnlSkyplot->chartPanel();
-    panel.fileList().setFolder(ChartFolder + folder);
+    panel.fileList().setFolder(m_settings.chartFolder + folder);
     panel.SetupChartListColumns();
 }
 
@@ -583,11 +581,11 @@ void TfrmMain_Skyplot::shlstCalibChartsDblClick() {
 // ---------------------------------------------------------------- simulator link
 
 bool TfrmMain_Skyplot::IsXPlaneRunning() const {
-    return SimulatorLink::findSimulator() != 0;
+    return SimulatorConnection::findSimulator() != 0;
 }
 
 bool TfrmMain_Skyplot::IsPluginInstalled() const {
-    return SimulatorLink::isPluginInstalled(xplaneFolderOf(m_options.executablePath));
+    return SimulatorConnection::isPluginInstalled(xplaneFolderOf(m_options.executablePath));
 }
 
 QString TfrmMain_Skyplot::GetFmsPlansFolder() const {
@@ -598,30 +596,21 @@ bool TfrmMain_Skyplot::isMapReady() const {
     return isVisible() && pnlSkyplot->isVisibleTo(this) && !brwSkyplot->Busy();
 }
 
-void TfrmMain_Skyplot::setTracking(bool on) {
-    if (on) {
-        timSkyplot->start();
-    } else {
-        timSkyplot->stop();
-    }
-}
-
 void TfrmMain_Skyplot::btnSkyplotClick() {
     if (m_connecting) {
         return; // the menu stays clickable during the connecting notice
     }
-    // Copied from Windows, the marker keeps whatever case it had there.
-    if (!platform::fileExistsNoCase(AppFolder, QStringLiteral("SimConnect.CFG"))) {
-        if (!IsXPlaneRunning()) {
-            ShowNotice(QStringLiteral("Please start X-Plane first!"), 2);
-            return;
-        }
-        if (!IsPluginInstalled()) {
-            ShowNotice(QStringLiteral("XPL file not found!"), 2);
-            ShowNotice(QStringLiteral("Please install it first!"), 2);
-            ShowNotice(QStringLiteral("See Skyplot PDF for details."), 2);
-            return;
-        }
+    switch (m_connection->check()) {
+    case SimulatorConnection::CheckResult::NoSimulator:
+        ShowNotice(QStringLiteral("Please start X-Plane first!"), 2);
+        return;
+    case SimulatorConnection::CheckResult::NoPlugin:
+        ShowNotice(QStringLiteral("XPL file not found!"), 2);
+        ShowNotice(QStringLiteral("Please install it first!"), 2);
+        ShowNotice(QStringLiteral("See Skyplot PDF for details."), 2);
+        return;
+    case SimulatorConnection::CheckResult::Ready:
+        break;
     }
     m_connecting = true;
     ShowNotice(QStringLiteral("Connecting to X-Plane..."), kConnectingNoticeSeconds);
@@ -637,7 +626,7 @@ void TfrmMain_Skyplot::btnSkyplotClick() {
 }
 
 bool TfrmMain_Skyplot::navigateAndRegister() {
-    const QString pageUrl = GetMapPageUrl(AppFolder);
+    const QString pageUrl = GetMapPageUrl(m_appFolder);
     brwSkyplot->Navigate(pageUrl);
     pause(kPageSettleMs);
     if (m_closing) {
@@ -645,48 +634,35 @@ bool TfrmMain_Skyplot::navigateAndRegister() {
     }
     if (brwSkyplot->lastNavigationFailed()) {
         qWarning().noquote() << pageUrl + QStringLiteral(": the map page could not be loaded");
+        m_connection->abandon();
         return false;
     }
-    setTracking(true);
-    const auto answerTime = this->answerTime(platform::kSendTimeout);
+    m_connection->mapShown();
+    const bool registered = m_connection->registerWindow(answerTime(platform::kSendTimeout));
     if (m_closing) {
+        m_connection->close(); // closed inside the registration's wait
         return false;
     }
-    if (!m_link->registerWindow(answerTime)) {
-        qWarning().noquote() << QStringLiteral(
-                                    "The simulator's window %1 did not answer the registration "
-                                    "within %2 ms")
-                                    .arg(XPlaneWindow)
-                                    .arg(answerTime.count());
-        return false;
-    }
-    IsConnected = true;
-    return true;
+    return registered;
 }
 
 void TfrmMain_Skyplot::btnConnectSkyplotClick() {
     if (brwSkyplot->Busy()) {
         return;
     }
-    setTracking(!isTrackingOn());
+    m_connection->setTracking(!isTrackingOn());
     pnlSkyplot->toolBar().showTracking(isTrackingOn());
     if (isTrackingOn()) {
         pnlSkyplot->disconnectedBar()->hide();
-        IsConnected = true;
     } else {
         MapPanel::showOnTop(pnlSkyplot->disconnectedBar());
-        IsConnected = false;
         m_aircraft->RemoveAircraftMarker();
     }
 }
 
 std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray& data) {
-    if (!IsConnected) {
-        return 0;
-    }
-    if (const auto record = m_link->recordFrom(dwData, data)) {
-        AircraftData = *record;
-        m_aircraft->UpdateAircraft();
+    if (const auto record = m_connection->recordFrom(dwData, data)) {
+        m_aircraft->UpdateAircraft(*record);
     }
     return 0;
 }

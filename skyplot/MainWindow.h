@@ -7,6 +7,7 @@
 
 #include "platform/Registry.h"
 #include "platform/WindowBus.h"
+#include "skyplot/Settings.h"
 
 #include <QByteArray>
 #include <QPoint>
@@ -31,10 +32,11 @@ namespace vtl::skyplot {
 
 class AircraftMarker;
 class FlightPlanDrawing;
+class MapToolBar;
 class MapMenuPanel;
 class MapPanel;
 class NoticePanel;
-class SimulatorLink;
+class SimulatorConnection;
 
 inline const QString kAppTitle = QStringLiteral("Vantrelle Skyplot");
 inline const QString kMainWindowClass = QStringLiteral("TfrmMain_Skyplot");
@@ -74,8 +76,20 @@ public:
     void ShowNotice(const QString& text, int seconds);
     // Brings a panel into the map area; nothing when it is already visible.
     void ShowMapPanel(QWidget* panel);
+    // The simulator runs; its plug-in is installed under the X-Plane folder.
     bool IsXPlaneRunning() const;
     bool IsPluginInstalled() const;
+
+    // What the window's parts own, for reading: the connection (IsConnected(),
+    // XPlaneWindow(), ...), the aircraft marker (AircraftLat(), ...), the plan
+    // on the map (PlanLoaded(), ...) and the tool bar (MapTypeIndex()).
+    const SimulatorConnection& connection() const { return *m_connection; }
+    const AircraftMarker& aircraft() const { return *m_aircraft; }
+    const FlightPlanDrawing& planDrawing() const { return *m_planDrawing; }
+    const MapToolBar& toolBar() const;
+    // The program's folder, ending in "/", and its settings file there.
+    const QString& appFolder() const { return m_appFolder; }
+    QString settingsFile() const;
 
 public slots:
     // Shell.
@@ -90,7 +104,6 @@ public slots:
     // Simulator link.
     void btnSkyplotClick();
     void btnConnectSkyplotClick();
-    void timSkyplotTimer() {}
     std::int64_t WMCopyData(std::uint64_t dwData, const QByteArray& data);
 
     // Map page.
@@ -138,7 +151,6 @@ private:
     void wirePanels();
     void setStayOnTop(bool on);
     void applyWindowClass();
-    void setTracking(bool on);
     bool isMapReady() const;
     // Lays the chart over the map, with the map program's notices.
     void loadChart(const QString& imagePath);
@@ -154,7 +166,9 @@ private:
     Options m_options;
     platform::Registry m_registry;
     std::unique_ptr<platform::NamedInstanceBlock> m_instanceBlock;
-    std::unique_ptr<SimulatorLink> m_link;
+    const QString m_appFolder; // set once, from where the program is installed
+    AppliedSettings m_settings;
+    std::unique_ptr<SimulatorConnection> m_connection;
     bool m_secondCopy = false;
     bool m_popupMode = false;
     bool m_connecting = false;
@@ -171,7 +185,6 @@ private:
     NoticePanel* pnlNorvaneOnly = nullptr;
     platform::GlobalHotKey* hkShowHide = nullptr;
     QTimer* timMemTrim = nullptr;
-    QTimer* timSkyplot = nullptr;
     platform::Browser* brwSkyplot = nullptr;
     QSpinBox* seZoom = nullptr;
 

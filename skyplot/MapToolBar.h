@@ -18,6 +18,10 @@ public:
 
     // Marks a map type as chosen without raising mapTypeClicked.
     void checkMapType(int index);
+    // The map type the page was last told to show (the kMapTypes row), and
+    // telling it; 0, terrain, as the page starts.
+    int MapTypeIndex() const { return m_shownType; }
+    void mapTypeShown(int index) { m_shownType = index; }
     // The tracking button's caption for the switch's state.
     void showTracking(bool on);
 
@@ -35,6 +39,7 @@ signals:
 private:
     QButtonGroup* m_mapType = nullptr;
     int m_chosenBeforeClick = -1;
+    int m_shownType = 0;
     QPushButton* m_connect = nullptr;
     QPushButton* m_vector = nullptr;
     QPushButton* m_plan = nullptr;

@@ -6,6 +6,7 @@
 #include "PageFixture.h"
 #include "platform/WebBrowser.h"
 #include "skyplot/MainWindow.h"
+#include "skyplot/SimulatorConnection.h"
 #include "skyplot/globals.h"
 #include "support/TempInstallation.h"
 
@@ -123,7 +124,7 @@ TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
     skyplot::TfrmMain_Skyplot window(options);
     window.show();
     window.btnSkyplotClick();
-    ASSERT_TRUE(skyplot::IsConnected);
+    ASSERT_TRUE(window.connection().IsConnected());
     // Close enough that a few kilometres of flight move the coast on screen. The
     // page may still be loading: the zoom is asked for until it holds.
     ASSERT_TRUE(test::waitUntil(

@@ -5,6 +5,7 @@
 #include "PageFixture.h"
 #include "platform/WebBrowser.h"
 #include "skyplot/MainWindow.h"
+#include "skyplot/SimulatorConnection.h"
 #include "skyplot/globals.h"
 #include "support/TempInstallation.h"
 
@@ -58,7 +59,7 @@ TEST(MovingMap, StandInRecordsReachThePageAsPanRemoveAndDraw) {
     skyplot::TfrmMain_Skyplot window(options);
     window.show();
     window.btnSkyplotClick();
-    ASSERT_TRUE(skyplot::IsConnected);
+    ASSERT_TRUE(window.connection().IsConnected());
 
     ASSERT_TRUE(test::waitUntil([&] { return standIn.state() == QProcess::NotRunning; }, 30s));
     const QStringList output =

@@ -43,9 +43,6 @@ TEST(AircraftScripts, PositionsTravelAsFifteenDigitTextAndTheIconAddressIsEscape
 TEST(AircraftScripts, TheMarkerIsDrawnOnlyOnceAPositionIsKnown) {
     QWidget host;
     vtl::test::FakeBrowser browser(&host);
-    AircraftLat = 0;
-    AircraftLon = 0;
-    AircraftHeading = 0;
     AssetBaseUrl = QStringLiteral("http://pictures/");
     AircraftMarker marker(browser, [] { return false; });
     EXPECT_FALSE(marker.PositionKnown());
@@ -68,10 +65,10 @@ TEST(AircraftScripts, ARecordMakesThePositionKnown) {
     vtl::test::FakeBrowser browser(&host);
     AssetBaseUrl = QStringLiteral("http://pictures/");
     AircraftMarker marker(browser, [] { return false; });
-    AircraftData = {};
-    AircraftData.setLatitude(0);
-    AircraftData.setLongitude(0);
-    marker.UpdateAircraft();
+    vtl::TAircraftData record{};
+    record.setLatitude(0);
+    record.setLongitude(0);
+    marker.UpdateAircraft(record);
     EXPECT_TRUE(browser.scripts.isEmpty());
     EXPECT_TRUE(marker.PositionKnown());
     marker.DrawAircraftMarker();

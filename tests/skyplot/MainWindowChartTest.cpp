@@ -25,7 +25,7 @@ protected:
         writeFile(appFile(QStringLiteral("SimConnect.CFG")));
         open();
         window->btnSkyplotClick();
-        ASSERT_TRUE(IsConnected);
+        ASSERT_TRUE(window->connection().IsConnected());
         window->btnChartClick();
         window->cbCalibChartsSelect(folder);
         browser->scripts.clear();

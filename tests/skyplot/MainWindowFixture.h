@@ -4,7 +4,11 @@
 // and a window bus of its own.
 
 #include "platform/MessageBox.h"
+#include "skyplot/AircraftMarker.h"
+#include "skyplot/FlightPlanDrawing.h"
 #include "skyplot/MainWindow.h"
+#include "skyplot/MapToolBar.h"
+#include "skyplot/SimulatorConnection.h"
 #include "skyplot/globals.h"
 #include "support/FakeBrowser.h"
 
@@ -33,9 +37,6 @@ protected:
         QDir().mkpath(root.filePath(QStringLiteral("X-Plane/Norvane")));
         QDir().mkpath(root.filePath(QStringLiteral("X-Plane/Output/FMS Plans")));
         using namespace skyplot;
-        IsConnected = false;
-        AircraftData = {};
-        XPlaneWindow = 0;
     }
 
     QString appFile(const QString& name) const {

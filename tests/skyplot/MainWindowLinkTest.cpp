@@ -38,7 +38,7 @@ protected:
         writeFile(appFile(QStringLiteral("SimConnect.CFG")));
         open();
         window->btnSkyplotClick();
-        ASSERT_TRUE(IsConnected);
+        ASSERT_TRUE(window->connection().IsConnected());
         browser->scripts.clear();
     }
 };
@@ -68,7 +68,7 @@ TEST_F(LinkTest, ConnectChecksFailWithTheirNotices) {
         EXPECT_TRUE(child("pnlMapMenu")->isVisible()) << c.name;
         EXPECT_FALSE(child("pnlSkyplot")->isVisible()) << c.name;
         EXPECT_TRUE(browser->navigations.isEmpty()) << c.name;
-        EXPECT_FALSE(IsConnected) << c.name;
+        EXPECT_FALSE(window->connection().IsConnected()) << c.name;
         window.reset();
     }
 }
@@ -120,7 +120,7 @@ TEST_F(LinkTest, PluginAndMarkerFilesMatchWithoutCaseAndOnlyAsFiles) {
     // The marker that skips the checks, in the case a Windows user may give it.
     writeFile(appFile(QStringLiteral("simconnect.cfg")));
     window->btnSkyplotClick();
-    EXPECT_TRUE(IsConnected);
+    EXPECT_TRUE(window->connection().IsConnected());
 }
 
 TEST_F(LinkTest, ConnectRegistersWithTheSimulatorAndDropsRecordsUntilDone) {
@@ -139,24 +139,25 @@ TEST_F(LinkTest, ConnectRegistersWithTheSimulatorAndDropsRecordsUntilDone) {
     }
     const QStringList seen = noticesDuring([&] { window->btnSkyplotClick(); });
     EXPECT_EQ(droppedCalls, 2);
-    EXPECT_EQ(AircraftData.Latitude(), 0.0);
+    EXPECT_EQ(window->aircraft().AircraftData().Latitude(), 0.0);
     EXPECT_TRUE(browser->scripts.isEmpty());
 
     EXPECT_EQ(seen.value(0), QStringLiteral("Connecting to X-Plane..."));
     EXPECT_FALSE(child("pnlMapMenu")->isVisible());
     EXPECT_TRUE(child("pnlSkyplot")->isVisible());
-    EXPECT_EQ(browser->navigations, QStringList{GetMapPageUrl(AppFolder)});
+    EXPECT_EQ(browser->navigations, QStringList{GetMapPageUrl(window->appFolder())});
     EXPECT_TRUE(window->isTrackingOn());
-    EXPECT_TRUE(IsConnected);
-    EXPECT_EQ(XPlaneWindow, simulator.handle());
-    EXPECT_EQ(RegisterWindowHandleMsg, platform::registerWindowMessage("REGISTER_WINDOW_HANDLE"));
+    EXPECT_TRUE(window->connection().IsConnected());
+    EXPECT_EQ(window->connection().XPlaneWindow(), simulator.handle());
+    EXPECT_EQ(window->connection().RegisterWindowHandleMsg(),
+              platform::registerWindowMessage("REGISTER_WINDOW_HANDLE"));
     EXPECT_EQ(simulator.registeredWindow(), window->windowHandle32());
     EXPECT_EQ(simulator.registrations(), 1);
 }
 
 TEST_F(LinkTest, SimConnectMarkerSkipsTheChecksAndConnectsWithoutASimulator) {
     connectWithoutSimulator();
-    EXPECT_EQ(XPlaneWindow, 0u);
+    EXPECT_EQ(window->connection().XPlaneWindow(), 0u);
     EXPECT_TRUE(child("pnlSkyplot")->isVisible());
     EXPECT_EQ(browser->navigations.size(), 1);
 }
@@ -167,15 +168,15 @@ TEST_F(LinkTest, AnUnansweredRegistrationIsAFailedConnection) {
     open();
     const QStringList seen = noticesDuring([&] { window->btnSkyplotClick(); });
     EXPECT_EQ(seen.value(seen.size() - 1), QStringLiteral("Unable to connect!"));
-    EXPECT_FALSE(IsConnected);
+    EXPECT_FALSE(window->connection().IsConnected());
     EXPECT_TRUE(window->isTrackingOn()); // as the failed sequence left it
     EXPECT_TRUE(child("pnlSkyplot")->isVisible());
 
     // The tracking button is the way on: off first, then on again.
     window->btnConnectSkyplotClick();
-    EXPECT_FALSE(IsConnected);
+    EXPECT_FALSE(window->connection().IsConnected());
     window->btnConnectSkyplotClick();
-    EXPECT_TRUE(IsConnected);
+    EXPECT_TRUE(window->connection().IsConnected());
 }
 
 TEST_F(LinkTest, APageThatCannotBeLoadedIsAFailedConnection) {
@@ -184,7 +185,7 @@ TEST_F(LinkTest, APageThatCannotBeLoadedIsAFailedConnection) {
     browser->navigationFails = true;
     const QStringList seen = noticesDuring([&] { window->btnSkyplotClick(); });
     EXPECT_EQ(seen.value(seen.size() - 1), QStringLiteral("Unable to connect!"));
-    EXPECT_FALSE(IsConnected);
+    EXPECT_FALSE(window->connection().IsConnected());
     EXPECT_FALSE(window->isTrackingOn()); // the sequence stopped before tracking
     EXPECT_TRUE(child("pnlSkyplot")->isVisible());
 }
@@ -208,7 +209,7 @@ TEST_F(LinkTest, ClosingWhileConnectingStopsTheSequence) {
         EXPECT_TRUE(window->isClosing());
         EXPECT_EQ(browser->navigations.size(), c.navigations);
         EXPECT_EQ(simulator.registrations(), 0);
-        EXPECT_FALSE(IsConnected);
+        EXPECT_FALSE(window->connection().IsConnected());
         EXPECT_NE(noticeText(), QStringLiteral("Unable to connect!"));
     }
 }
@@ -218,9 +219,9 @@ TEST_F(LinkTest, ARecordPansThenRedrawsTheMarker) {
     EXPECT_EQ(window->WMCopyData(1, record(47.5, -122.25, 95)), 0);
     EXPECT_EQ(browser->scripts,
               (QStringList{kPanTo, QStringLiteral("removePlane()"), planeCall("plane100.png")}));
-    EXPECT_EQ(AircraftLat, 47.5);
-    EXPECT_EQ(AircraftLon, -122.25);
-    EXPECT_EQ(AircraftHeading, 95);
+    EXPECT_EQ(window->aircraft().AircraftLat(), 47.5);
+    EXPECT_EQ(window->aircraft().AircraftLon(), -122.25);
+    EXPECT_EQ(window->aircraft().AircraftHeading(), 95);
 }
 
 TEST_F(LinkTest, RecordsAreKeptButNotDrawnWhileTheMapCannotShowThem) {
@@ -228,14 +229,14 @@ TEST_F(LinkTest, RecordsAreKeptButNotDrawnWhileTheMapCannotShowThem) {
     window->hkShowHidePress(); // hidden
     window->WMCopyData(1, record(47.5, -122.25, 10));
     EXPECT_TRUE(browser->scripts.isEmpty());
-    EXPECT_EQ(AircraftLat, 47.5);
+    EXPECT_EQ(window->aircraft().AircraftLat(), 47.5);
     window->hkShowHidePress();
 
     browser->busy = true;
     window->WMCopyData(1, record(48, -121, 20));
     EXPECT_TRUE(browser->scripts.isEmpty());
-    EXPECT_EQ(AircraftLat, 48.0);
-    EXPECT_EQ(AircraftHeading, 20);
+    EXPECT_EQ(window->aircraft().AircraftLat(), 48.0);
+    EXPECT_EQ(window->aircraft().AircraftHeading(), 20);
     browser->busy = false;
 
     window->WMCopyData(1, record(47.5, -122.25, 10));
@@ -246,7 +247,7 @@ TEST_F(LinkTest, BadRecordsAreDropped) {
     connectWithoutSimulator();
     window->WMCopyData(1, record(47.5, -122.25, 90));
     browser->scripts.clear();
-    const TAircraftData before = AircraftData;
+    const TAircraftData before = window->aircraft().AircraftData();
 
     EXPECT_EQ(window->WMCopyData(2, record(1, 2, 3)), 0);
     EXPECT_EQ(window->WMCopyData(1, record(1, 2, 3).left(135)), 0);
@@ -265,12 +266,12 @@ TEST_F(LinkTest, BadRecordsAreDropped) {
         EXPECT_EQ(WarningLog::messages().size(), 1);
     }
     EXPECT_TRUE(browser->scripts.isEmpty());
-    EXPECT_EQ(AircraftData.bytes, before.bytes);
+    EXPECT_EQ(window->aircraft().AircraftData().bytes, before.bytes);
 
     // A heading that is no usable number keeps the last one; the position still moves.
     for (double heading : {std::nan(""), 1e12, -std::numeric_limits<double>::infinity()}) {
         window->WMCopyData(1, record(47.5, -122.25, heading));
-        EXPECT_EQ(AircraftHeading, 90);
+        EXPECT_EQ(window->aircraft().AircraftHeading(), 90);
         EXPECT_EQ(browser->scripts.back(), planeCall("plane90.png"));
     }
 }
@@ -281,11 +282,11 @@ TEST_F(LinkTest, TrackingButtonSwitchesBothWaysButNotDuringALoad) {
     window->btnConnectSkyplotClick();
     EXPECT_EQ(button->text(), QStringLiteral("+ CONN"));
     EXPECT_TRUE(child("pnlSkyplotDisc")->isVisible());
-    EXPECT_FALSE(IsConnected);
+    EXPECT_FALSE(window->connection().IsConnected());
     EXPECT_EQ(browser->scripts, QStringList{QStringLiteral("removePlane()")});
 
     window->WMCopyData(1, record(47.5, -122.25, 0));
-    EXPECT_EQ(AircraftData.Latitude(), 0.0); // dropped while off
+    EXPECT_EQ(window->aircraft().AircraftData().Latitude(), 0.0); // dropped while off
 
     browser->busy = true;
     window->btnConnectSkyplotClick();
@@ -295,7 +296,7 @@ TEST_F(LinkTest, TrackingButtonSwitchesBothWaysButNotDuringALoad) {
     window->btnConnectSkyplotClick();
     EXPECT_EQ(button->text(), QStringLiteral("- DISC"));
     EXPECT_FALSE(child("pnlSkyplotDisc")->isVisible());
-    EXPECT_TRUE(IsConnected);
+    EXPECT_TRUE(window->connection().IsConnected());
     window->WMCopyData(1, record(47.5, -122.25, 0));
     EXPECT_EQ(browser->scripts.back(), planeCall("plane0.png"));
 }
@@ -379,9 +380,9 @@ TEST_F(LinkTest, ReloadQuestionYesResetsControlsAndLoadsThePageAgain) {
     EXPECT_FALSE(child("pnlReloadSkyplot")->isVisible());
     EXPECT_TRUE(child<QRadioButton>("rgMapType_TERRAIN")->isChecked());
     EXPECT_EQ(zoom->value(), 2);
-    EXPECT_EQ(MapTypeIndex, 2);
+    EXPECT_EQ(window->toolBar().MapTypeIndex(), 2);
     EXPECT_EQ(browser->navigations.size(), 2);
-    EXPECT_EQ(browser->navigations.back(), GetMapPageUrl(AppFolder));
+    EXPECT_EQ(browser->navigations.back(), GetMapPageUrl(window->appFolder()));
 }
 
 TEST_F(LinkTest, LoadingBarStaysASecondAfterEachCompletedDownload) {
@@ -415,7 +416,7 @@ TEST_F(LinkTest, ClickingTheChosenMapTypeDoesNothing) {
     QTest::mouseClick(roads, Qt::LeftButton, {}, QPoint(5, roads->height() / 2));
     EXPECT_EQ(browser->scripts,
               QStringList{QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.ROADMAP)")});
-    EXPECT_EQ(MapTypeIndex, 1);
+    EXPECT_EQ(window->toolBar().MapTypeIndex(), 1);
     QTest::mouseClick(roads, Qt::LeftButton, {}, QPoint(5, roads->height() / 2));
     EXPECT_EQ(browser->scripts.size(), 1);
 
@@ -426,7 +427,7 @@ TEST_F(LinkTest, ClickingTheChosenMapTypeDoesNothing) {
     auto* terrain = child<QRadioButton>("rgMapType_TERRAIN");
     QTest::mouseClick(terrain, Qt::LeftButton, {}, QPoint(5, terrain->height() / 2));
     EXPECT_TRUE(terrain->isChecked());
-    EXPECT_EQ(MapTypeIndex, 1);
+    EXPECT_EQ(window->toolBar().MapTypeIndex(), 1);
     EXPECT_EQ(browser->scripts.size(), 1);
 }
 
@@ -436,7 +437,7 @@ TEST_F(LinkTest, MapControlsRespectTheBusyPage) {
     window->rgMapTypeClick(2);
     EXPECT_EQ(browser->scripts.back(),
               QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.SATELLITE)"));
-    EXPECT_EQ(MapTypeIndex, 2);
+    EXPECT_EQ(window->toolBar().MapTypeIndex(), 2);
 
     browser->scripts.clear();
     browser->busy = true;

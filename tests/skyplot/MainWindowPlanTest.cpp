@@ -32,10 +32,9 @@ protected:
         writeFile(appFile(QStringLiteral("SimConnect.CFG")));
         open();
         window->btnSkyplotClick();
-        ASSERT_TRUE(IsConnected);
+        ASSERT_TRUE(window->connection().IsConnected());
         window->btnPlanBoxSkyplotClick();
         browser->scripts.clear();
-        PlanLoaded = false;
     }
     void select(const QString& name) {
         auto* list = child<ShellFileList>("shlstFlightPlanSkyplot");
@@ -84,24 +83,25 @@ TEST_F(PlanTest, ThreeWaypointsWithTrackingOffDrawZoomAndMoveTheAircraft) {
         QStringLiteral("removePlane()"),
     };
     EXPECT_EQ(browser->scripts, expected);
-    EXPECT_TRUE(PlanLoaded);
-    EXPECT_EQ(AircraftLat, static_cast<double>(47.449F));
-    EXPECT_EQ(AircraftLon, static_cast<double>(-122.309F));
+    EXPECT_TRUE(window->planDrawing().PlanLoaded());
+    EXPECT_EQ(window->aircraft().AircraftLat(), static_cast<double>(47.449F));
+    EXPECT_EQ(window->aircraft().AircraftLon(), static_cast<double>(-122.309F));
     // Kept lower-cased for what compares it; the file itself opened by its real name.
-    EXPECT_EQ(PlanFileName, planFile(QStringLiteral("KSEA-KBOI.fms")).toLower());
+    EXPECT_EQ(window->planDrawing().PlanFileName(),
+              planFile(QStringLiteral("KSEA-KBOI.fms")).toLower());
 }
 
 TEST_F(PlanTest, WithTrackingOnThereIsNoZoomAndTheAircraftStays) {
     openWithPlan(QStringLiteral("plan.fms"), kSeattleToBoise);
-    AircraftLat = 10;
-    AircraftLon = 20;
+    window->WMCopyData(1, record(10, 20, 0));
+    browser->scripts.clear();
     select(QStringLiteral("plan.fms"));
     window->btnFPLoadSkyplotClick();
     EXPECT_EQ(browser->scripts.size(), 6);
     EXPECT_FALSE(browser->scripts.join(QLatin1Char('\n')).contains(QStringLiteral("zoomToPlan")));
     EXPECT_EQ(browser->scripts.back(), QStringLiteral("removePlane()"));
-    EXPECT_EQ(AircraftLat, 10);
-    EXPECT_EQ(AircraftLon, 20);
+    EXPECT_EQ(window->aircraft().AircraftLat(), 10);
+    EXPECT_EQ(window->aircraft().AircraftLon(), 20);
 }
 
 TEST_F(PlanTest, OneWaypointIsTheArrivalAndZoomsToItself) {
@@ -127,14 +127,14 @@ TEST_F(PlanTest, AnEmptyPlanSendsNothingButCountsAsShown) {
     select(QStringLiteral("empty.fms"));
     window->btnFPLoadSkyplotClick();
     EXPECT_TRUE(browser->scripts.isEmpty());
-    EXPECT_TRUE(PlanLoaded);
+    EXPECT_TRUE(window->planDrawing().PlanLoaded());
 
     window->btnFPClearSkyplotClick();
     ASSERT_GE(browser->scripts.size(), 2);
     EXPECT_EQ(browser->scripts.mid(0, 2), (QStringList{QStringLiteral("clearWptIcons()"),
                                                        QStringLiteral("clearFlightPlan()")}));
     EXPECT_TRUE(browser->scripts.back().startsWith(QStringLiteral("drawPlaneMarker(")));
-    EXPECT_FALSE(PlanLoaded);
+    EXPECT_FALSE(window->planDrawing().PlanLoaded());
 }
 
 TEST_F(PlanTest, ABadLatitudeSendsNothingAndSaysUnreadable) {
@@ -157,7 +157,7 @@ TEST_F(PlanTest, ABadLatitudeSendsNothingAndSaysUnreadable) {
     // The plan is read whole before anything is drawn: not even its good
     // waypoints reach the map, where nothing could clear them.
     EXPECT_TRUE(browser->scripts.isEmpty()) << browser->scripts.join(u'\n').toStdString();
-    EXPECT_FALSE(PlanLoaded);
+    EXPECT_FALSE(window->planDrawing().PlanLoaded());
     EXPECT_EQ(WarningLog::messages(),
               QStringList{QStringLiteral("bad.fms line 7: latitude \"north\" is not a number")});
 }
@@ -181,7 +181,7 @@ TEST_F(PlanTest, APlanThePageDidNotDrawIsToldAndTakenOff) {
         ASSERT_EQ(browser->scripts.size(), 7);
         EXPECT_EQ(browser->scripts.mid(5), (QStringList{QStringLiteral("clearWptIcons()"),
                                                         QStringLiteral("clearFlightPlan()")}));
-        EXPECT_FALSE(PlanLoaded);
+        EXPECT_FALSE(window->planDrawing().PlanLoaded());
         EXPECT_FALSE(WarningLog::messages().isEmpty());
         EXPECT_TRUE(WarningLog::messages().back().endsWith(
             QStringLiteral("KSEA-KBOI.fms: the map page did not draw waypoint 2")));
@@ -220,8 +220,8 @@ TEST_F(PlanTest, AFailedLoadLeavesTheShownPlanAsItWas) {
     openWithPlan(QStringLiteral("good.fms"), kSeattleToBoise);
     select(QStringLiteral("good.fms"));
     window->btnFPLoadSkyplotClick();
-    ASSERT_TRUE(PlanLoaded);
-    const QString shownPlan = PlanFileName;
+    ASSERT_TRUE(window->planDrawing().PlanLoaded());
+    const QString shownPlan = window->planDrawing().PlanFileName();
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,8 +232,8 @@ TEST_F(PlanTest, AFailedLoadLeavesTheShownPlanAsItWas) {
         window->btnFPLoadSkyplotClick();
         window->btnFPLoadSkyplotClick(); // and once more: still nothing stacks up
         EXPECT_TRUE(browser->scripts.isEmpty()) << browser->scripts.join(u'\n').toStdString();
-        EXPECT_TRUE(PlanLoaded);
-        EXPECT_EQ(PlanFileName, shownPlan);
+        EXPECT_TRUE(window->planDrawing().PlanLoaded());
+        EXPECT_EQ(window->planDrawing().PlanFileName(), shownPlan);
         EXPECT_EQ(WarningLog::messages(), QStringList(2, QString::fromUtf8(c.cause)));
     }
 
@@ -243,7 +243,7 @@ TEST_F(PlanTest, AFailedLoadLeavesTheShownPlanAsItWas) {
     browser->scripts.clear();
     window->btnFPLoadSkyplotClick();
     EXPECT_TRUE(browser->scripts.isEmpty());
-    EXPECT_TRUE(PlanLoaded);
+    EXPECT_TRUE(window->planDrawing().PlanLoaded());
     ASSERT_EQ(WarningLog::messages().size(), 1);
     EXPECT_TRUE(WarningLog::messages().front().contains(planFile(QStringLiteral("bad.fms"))))
         << WarningLog::messages().front().toStdString();
@@ -252,7 +252,7 @@ TEST_F(PlanTest, AFailedLoadLeavesTheShownPlanAsItWas) {
     window->btnFPClearSkyplotClick();
     EXPECT_EQ(browser->scripts.mid(0, 2), (QStringList{QStringLiteral("clearWptIcons()"),
                                                        QStringLiteral("clearFlightPlan()")}));
-    EXPECT_FALSE(PlanLoaded);
+    EXPECT_FALSE(window->planDrawing().PlanLoaded());
 }
 
 // Writers line their columns up with more than one blank, or with tabs.
@@ -272,7 +272,7 @@ TEST_F(PlanTest, ClassicFieldsAreSplitAtRunsOfBlanksAndTabs) {
                               "N40.686886<br><b>LON:</b> W75.930634")));
     EXPECT_TRUE(browser->scripts[2].contains(QStringLiteral("<b>IDENT:</b> KMDT<br>")))
         << browser->scripts[2].toStdString();
-    EXPECT_TRUE(PlanLoaded);
+    EXPECT_TRUE(window->planDrawing().PlanLoaded());
 }
 
 // A published plan whose writer counted two runway points it did not write:
@@ -294,7 +294,7 @@ TEST_F(PlanTest, APlanCountingMoreRowsThanItHoldsDrawsTheRowsItHolds) {
     ASSERT_EQ(browser->scripts.size(), 12) << browser->scripts.join(u'\n').toStdString();
     EXPECT_TRUE(browser->scripts[8].contains(QStringLiteral("<b>ARRIVAL AIRPORT</b>")));
     EXPECT_TRUE(browser->scripts[8].contains(QStringLiteral("<b>IDENT:</b> KMDT<br>")));
-    EXPECT_TRUE(PlanLoaded);
+    EXPECT_TRUE(window->planDrawing().PlanLoaded());
     EXPECT_TRUE(WarningLog::messages().isEmpty());
 }
 
@@ -331,7 +331,7 @@ TEST_F(PlanTest, LoadWithNothingSelectedClearsTheShownPlan) {
     openWithPlan(QStringLiteral("plan.fms"), kSeattleToBoise);
     select(QStringLiteral("plan.fms"));
     window->btnFPLoadSkyplotClick();
-    ASSERT_TRUE(PlanLoaded);
+    ASSERT_TRUE(window->planDrawing().PlanLoaded());
     browser->scripts.clear();
 
     selectNothing();
@@ -341,8 +341,8 @@ TEST_F(PlanTest, LoadWithNothingSelectedClearsTheShownPlan) {
     // Clear twice; no aircraft, as no record has said where it is.
     EXPECT_EQ(browser->scripts, (QStringList{QStringLiteral("clearWptIcons()"),
                                              QStringLiteral("clearFlightPlan()")}));
-    EXPECT_FALSE(PlanLoaded);
-    EXPECT_TRUE(PlanFileName.isEmpty());
+    EXPECT_FALSE(window->planDrawing().PlanLoaded());
+    EXPECT_TRUE(window->planDrawing().PlanFileName().isEmpty());
 }
 
 // An ident is text from a file: it must neither end the script's string nor
@@ -393,7 +393,7 @@ TEST_F(PlanTest, CurrentSimulatorPlansDrawTheirWaypointsInOrder) {
     EXPECT_TRUE(browser->scripts[4].contains(QStringLiteral(
         "new google.maps.LatLng(47.250000, -122.449997), new google.maps.LatLng(47.449001, "
         "-122.308998)]")));
-    EXPECT_TRUE(PlanLoaded);
+    EXPECT_TRUE(window->planDrawing().PlanLoaded());
 
     // A row without its longitude: unreadable, and the plan shown stays.
     writeFile(planFile(QStringLiteral("damaged.fms")),
@@ -402,7 +402,7 @@ TEST_F(PlanTest, CurrentSimulatorPlansDrawTheirWaypointsInOrder) {
     select(QStringLiteral("damaged.fms"));
     window->btnFPLoadSkyplotClick();
     EXPECT_TRUE(browser->scripts.isEmpty()) << browser->scripts.join(u'\n').toStdString();
-    EXPECT_TRUE(PlanLoaded);
+    EXPECT_TRUE(window->planDrawing().PlanLoaded());
 }
 
 TEST_F(PlanTest, ThePanelListsPlanFilesOnlyAndClosesWithoutTouchingTheMap) {

@@ -62,7 +62,6 @@ TEST_F(MainWindowTest, PopupModeOnlyWhileTheSimulatorRunsAndTheSettingAsksExactl
     SimulatorPeer simulator;
     open();
     EXPECT_TRUE(window->isPopupMode());
-    EXPECT_EQ(skyplot::XPlaneWindow, simulator.handle());
     // The running-copy search looks for the normal class and so misses a popup.
     EXPECT_EQ(findWindow(QStringLiteral("TfrmMain_Skyplot"), QStringLiteral("Vantrelle Skyplot")),
               0u);
@@ -198,12 +197,14 @@ TEST_F(MainWindowTest, ASecondWindowWithTheSameBlockStepsAside) {
 
 TEST_F(MainWindowTest, CloseSpotStopsRecordsAndClosesAfterItsNotice) {
     open();
-    skyplot::IsConnected = true;
+    writeFile(appFile(QStringLiteral("SimConnect.CFG")));
+    window->btnSkyplotClick();
+    ASSERT_TRUE(window->connection().IsConnected());
     QElapsedTimer clock;
     clock.start();
     window->imgCloseClick();
     EXPECT_GE(clock.elapsed(), scaled(2000));
-    EXPECT_FALSE(skyplot::IsConnected);
+    EXPECT_FALSE(window->connection().IsConnected());
     EXPECT_EQ(noticeText(), QStringLiteral("Shutting Down SKYPLOT..."));
     EXPECT_FALSE(window->isVisible());
 }

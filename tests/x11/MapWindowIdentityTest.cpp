@@ -4,6 +4,7 @@
 #include "X11TestConnection.h"
 #include "platform/WebBrowser.h"
 #include "skyplot/MainWindow.h"
+#include "skyplot/SimulatorConnection.h"
 #include "skyplot/globals.h"
 #include "support/TempInstallation.h"
 #include "support/TopLevelWindows.h"
@@ -50,14 +51,13 @@ TEST(MapWindowIdentity, ClassAndShapeSurviveTheMapPageAndTheStayOnTopSwitch) {
     expectIdentity("at start");
 
     window.btnSkyplotClick();
-    ASSERT_TRUE(IsConnected);
+    ASSERT_TRUE(window.connection().IsConnected());
     expectIdentity("with the map page shown");
 
     window.imgTopMostOffClick();
     expectIdentity("after stay-on-top off");
     window.imgTopMostOnClick();
     expectIdentity("after stay-on-top on");
-    IsConnected = false;
 }
 
 } // namespace
