@@ -11,9 +11,7 @@
 //   QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/cpu_load_bench [seconds] [rates...]
 
-#include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
-#include "shared/PluginProtocol.h"
 #include "shared/SimulatorWindow.h"
 #include "support/TempInstallation.h"
 #include "support/TopLevelWindows.h"
@@ -119,7 +117,7 @@ QString commandRole(int pid) {
 // A renderer forked by the zygote keeps the zygote's command line, so it is told
 // by its parent.
 QString processRole(int pid) {
-    const QString role = commandRole(pid);
+    QString role = commandRole(pid);
     const QList<QByteArray> fields = statFields(pid);
     if (role == QLatin1String("zygote") && fields.size() > 1 &&
         commandRole(fields[1].toInt()) == QLatin1String("zygote")) {
@@ -155,11 +153,7 @@ struct Track {
         const double rad = heading * std::numbers::pi / 180.0;
         lat += metres * std::cos(rad) / 111320.0;
         lon += metres * std::sin(rad) / (111320.0 * std::cos(lat * std::numbers::pi / 180.0));
-        TAircraftData record;
-        record.setLatitude(lat);
-        record.setLongitude(lon);
-        record.setHeading(heading);
-        return record;
+        return TAircraftData::withPosition(lat, lon, heading);
     }
 };
 
@@ -245,11 +239,7 @@ int main(int argc, char** argv) {
     long long sent = 0;
     long long unanswered = 0;
     const auto sendRecord = [&](double dt) {
-        platform::BusMessage message;
-        message.message = platform::WM_COPYDATA;
-        message.dwData = protocol::kAircraftRecordDwData;
-        message.data = track.step(dt).toBytes();
-        if (platform::sendMessage(simulator.mapWindow(), message)) {
+        if (simulator.sendRecord(track.step(dt))) {
             ++sent;
         } else {
             ++unanswered;
@@ -259,7 +249,7 @@ int main(int argc, char** argv) {
     sendRecord(0.1);
     runFor(3000);
 
-    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    const auto ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
     const int pid = static_cast<int>(program.processId());
     std::printf("zoom 10, 250 kt, %d s per rate, %d-core machine\n", seconds,
                 static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
@@ -298,11 +288,12 @@ int main(int argc, char** argv) {
         const long long processPss = smapsKb(p, "Pss:");
         pss += processPss;
         rss += smapsKb(p, "Rss:");
-        std::printf("      %-22s PSS %6.1f MB\n", qPrintable(processRole(p)), processPss / 1024.0);
+        std::printf("      %-22s PSS %6.1f MB\n", qPrintable(processRole(p)),
+                    static_cast<double>(processPss) / 1024.0);
     }
     std::printf("memory with the map shown: PSS %.1f MB, RSS %.1f MB (program and engine "
                 "processes)\n",
-                pss / 1024.0, rss / 1024.0);
+                static_cast<double>(pss) / 1024.0, static_cast<double>(rss) / 1024.0);
     if (unanswered > 0) {
         std::printf("records not answered: %lld\n", unanswered);
     }

@@ -8,7 +8,7 @@
 #include "platform/WebBrowser.h"
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
-#include "shared/PluginProtocol.h"
+#include "shared/SimulatorWindow.h"
 #include "skyplot/MainWindow.h"
 #include "skyplot/globals.h"
 #include "support/TempInstallation.h"
@@ -53,17 +53,11 @@ int main(int argc, char** argv) {
     int failed = 0;
     const auto start = Clock::now();
     std::thread sender([&] {
-        TAircraftData record;
-        platform::BusMessage message;
-        message.message = platform::WM_COPYDATA;
-        message.dwData = protocol::kAircraftRecordDwData;
         for (int i = 0; i < records; ++i) {
-            record.setLatitude(47.0 + i * 1e-4);
-            record.setLongitude(-122.0 - i * 1e-4);
-            record.setHeading(i % 360);
-            message.data = record.toBytes();
+            const TAircraftData record =
+                TAircraftData::withPosition(47.0 + i * 1e-4, -122.0 - i * 1e-4, i % 360);
             const auto before = Clock::now();
-            if (!platform::sendMessage(target, message)) {
+            if (!protocol::sendAircraftRecord(target, record)) {
                 ++failed;
             }
             waitsMs.push_back(
@@ -96,7 +90,8 @@ int main(int argc, char** argv) {
 
     std::sort(waitsMs.begin(), waitsMs.end());
     const auto at = [&](double q) {
-        return waitsMs[std::min(waitsMs.size() - 1, static_cast<std::size_t>(q * waitsMs.size()))];
+        return waitsMs[std::min(waitsMs.size() - 1,
+                                static_cast<std::size_t>(q * static_cast<double>(waitsMs.size())))];
     };
     std::printf("records sent:              %d (failed %d)\n", records, failed);
     std::printf("records per second:        %.0f (until the page confirmed the last: %.0f)\n",

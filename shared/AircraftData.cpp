@@ -6,6 +6,14 @@
 
 namespace vtl {
 
+TAircraftData TAircraftData::withPosition(double lat, double lon, double heading) {
+    TAircraftData record;
+    record.setLatitude(lat);
+    record.setLongitude(lon);
+    record.setHeading(heading);
+    return record;
+}
+
 std::optional<TAircraftData> TAircraftData::fromBytes(const QByteArray& data) {
     if (static_cast<std::size_t>(data.size()) < kSize) {
         return std::nullopt;

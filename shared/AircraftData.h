@@ -22,6 +22,9 @@ struct TAircraftData {
 
     std::array<std::uint8_t, kSize> bytes{};
 
+    // A record of this position, the reserved bytes zero.
+    static TAircraftData withPosition(double lat, double lon, double heading);
+
     double Latitude() const { return readDouble(kLatitudeOffset); }
     double Longitude() const { return readDouble(kLongitudeOffset); }
     double Heading() const { return readDouble(kHeadingOffset); }

@@ -1,10 +1,11 @@
 #pragma once
 
-// The simulator's window on the bus, run on a thread of its own so that a
-// program under test on the main thread can send to it and wait for the answer.
+// The simulator's window on the bus (shared/SimulatorWindow.h), run on a thread
+// of its own so that a program under test on the main thread can send to it and
+// wait for the answer.
 
 #include "platform/WindowBus.h"
-#include "shared/PluginProtocol.h"
+#include "shared/SimulatorWindow.h"
 
 #include <QSemaphore>
 #include <QThread>
@@ -32,20 +33,13 @@ public:
 
 protected:
     void run() override {
-        platform::BusWindow window(protocol::kSimulatorWindowClass,
-                                   protocol::kSimulatorWindowCaption);
-        const auto registerMessage =
-            platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
-        window.setHandler([this, registerMessage](const platform::BusMessage& m) -> std::int64_t {
-            if (m.message == registerMessage) {
-                m_registered = static_cast<platform::WindowHandle>(m.wParam);
-                ++m_registrations;
-                if (!m_answer) {
-                    // Held until the peer goes: past any time limit of the sender.
-                    m_release.acquire();
-                }
+        const protocol::SimulatorWindow window([this](platform::WindowHandle map) {
+            m_registered = map;
+            ++m_registrations;
+            if (!m_answer) {
+                // Held until the peer goes: past any time limit of the sender.
+                m_release.acquire();
             }
-            return 1;
         });
         m_ready.set_value(window.handle());
         exec();
@@ -56,6 +50,7 @@ private:
     QSemaphore m_release;
     std::promise<platform::WindowHandle> m_ready;
     platform::WindowHandle m_handle = 0;
+    // Kept here as well as in the window: tests read it from their own thread.
     std::atomic<platform::WindowHandle> m_registered{0};
     std::atomic<int> m_registrations{0};
 };

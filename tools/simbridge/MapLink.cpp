@@ -1,14 +1,17 @@
 #include "tools/simbridge/MapLink.h"
 
-#include "shared/PluginProtocol.h"
+#include "shared/AircraftData.h"
 
 namespace vtl::simbridge {
 
 MapLink::MapLink(std::chrono::milliseconds sendTimeout, QObject* parent)
-    : QObject(parent), m_window(std::make_unique<platform::BusWindow>(
-                           protocol::kSimulatorWindowClass, protocol::kSimulatorWindowCaption)),
-      m_registerMessage(platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage)) {
-    m_window->setHandler([this](const platform::BusMessage& m) { return handle(m); });
+    : QObject(parent), m_simulator([this](platform::WindowHandle map) {
+          // Taken after the answer has gone: the map is still waiting for it
+          // inside its send, and whatever follows (a replay starting) should
+          // not delay it.
+          QMetaObject::invokeMethod(
+              this, [this, map] { take(map); }, Qt::QueuedConnection);
+      }) {
     m_sender = std::make_unique<RecordSender>(
         [this](platform::WindowHandle target, bool ok) {
             // From the sending thread back to this object's; dropped if it is gone.
@@ -24,14 +27,15 @@ MapLink::~MapLink() {
 }
 
 platform::WindowHandle MapLink::simulatorWindow() const {
-    return m_window->handle();
+    return m_simulator.handle();
 }
 
 bool MapLink::send(const Position& position) {
     if (m_map == 0) {
         return false;
     }
-    if (m_sender->post(m_map, aircraftRecord(position))) {
+    if (m_sender->post(m_map,
+                       TAircraftData::withPosition(position.lat, position.lon, position.heading))) {
         emit replaced();
     }
     return true;
@@ -41,23 +45,9 @@ bool MapLink::idle() const {
     return m_sender->idle();
 }
 
-std::int64_t MapLink::handle(const platform::BusMessage& message) {
-    const std::optional<platform::WindowHandle> named =
-        protocol::registeredMapWindow(message, m_registerMessage);
-    if (!named) {
-        return 0;
-    }
-    // Taken after the answer has gone: the map is still waiting for it inside
-    // its send, and whatever follows (a replay starting) should not delay it.
-    const platform::WindowHandle map = *named;
-    QMetaObject::invokeMethod(
-        this,
-        [this, map] {
-            m_map = map;
-            emit registered(map);
-        },
-        Qt::QueuedConnection);
-    return 1;
+void MapLink::take(platform::WindowHandle map) {
+    m_map = map;
+    emit registered(map);
 }
 
 void MapLink::report(platform::WindowHandle target, bool ok) {

@@ -1,11 +1,12 @@
 #pragma once
 
-// The simulator's side of the window bus: the window of class "X-System" that
-// the map program looks for, the map window's registration, and the records
-// sent to it. When a record goes unanswered the map has gone: nothing more is
-// sent until a map registers again.
+// The bridge's side of the window bus, on the shared simulator window
+// (shared/SimulatorWindow.h): a registration is taken once it has been
+// answered, records go out from a thread of their own, and when a record goes
+// unanswered the map has gone: nothing more is sent until a map registers again.
 
 #include "platform/WindowBus.h"
+#include "shared/SimulatorWindow.h"
 #include "tools/simbridge/Position.h"
 #include "tools/simbridge/RecordSender.h"
 
@@ -24,7 +25,8 @@ public:
 
     // 0 when the window could not be published on the bus.
     platform::WindowHandle simulatorWindow() const;
-    // 0 until a map registers, and again once it stops answering.
+    // Where records go: 0 until a map's registration has been answered and
+    // taken, and again once that map stops answering.
     platform::WindowHandle mapWindow() const { return m_map; }
 
     // Sends the position to the map; false when no map is registered.
@@ -40,11 +42,10 @@ signals:
     void replaced();
 
 private:
-    std::int64_t handle(const platform::BusMessage& message);
+    void take(platform::WindowHandle map);
     void report(platform::WindowHandle target, bool ok);
 
-    std::unique_ptr<platform::BusWindow> m_window;
-    const std::uint32_t m_registerMessage;
+    protocol::SimulatorWindow m_simulator;
     platform::WindowHandle m_map = 0;
     std::unique_ptr<RecordSender> m_sender; // last: its thread reports into the members above
 };

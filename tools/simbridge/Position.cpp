@@ -1,7 +1,5 @@
 #include "tools/simbridge/Position.h"
 
-#include "shared/AircraftData.h"
-
 #include <cmath>
 
 namespace vtl::simbridge {
@@ -20,14 +18,6 @@ Parsed<Position> usablePosition(double lat, double lon, double heading) {
         normalised = 0;
     }
     return Position{lat, lon, normalised};
-}
-
-QByteArray aircraftRecord(const Position& position) {
-    TAircraftData record;
-    record.setLatitude(position.lat);
-    record.setLongitude(position.lon);
-    record.setHeading(position.heading);
-    return record.toBytes();
 }
 
 Clock steadyClock() {

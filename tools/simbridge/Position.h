@@ -22,9 +22,6 @@ struct Position {
 // ±180; any finite heading, brought into 0..360.
 Parsed<Position> usablePosition(double lat, double lon, double heading);
 
-// The 136-byte aircraft record that carries the position to the map window.
-QByteArray aircraftRecord(const Position& position);
-
 // Time as the bridge reads it; tests hand in a clock they move themselves.
 using SteadyTime = std::chrono::steady_clock::time_point;
 using Clock = std::function<SteadyTime()>;

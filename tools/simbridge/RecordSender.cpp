@@ -1,24 +1,24 @@
 #include "tools/simbridge/RecordSender.h"
 
-#include "shared/PluginProtocol.h"
+#include "shared/SimulatorWindow.h"
 
 namespace vtl::simbridge {
 
 RecordSender::RecordSender(Report report, std::chrono::milliseconds timeout)
     : m_report(std::move(report)), m_timeout(timeout),
-      m_thread([this](std::stop_token stop) { run(std::move(stop)); }) {}
+      m_thread([this](const std::stop_token& stop) { run(stop); }) {}
 
 RecordSender::~RecordSender() {
     m_thread.request_stop();
     m_thread.join();
 }
 
-bool RecordSender::post(platform::WindowHandle target, QByteArray record) {
+bool RecordSender::post(platform::WindowHandle target, const TAircraftData& record) {
     bool replaced = false;
     {
         const std::lock_guard lock(m_mutex);
         replaced = m_waiting.has_value();
-        m_waiting = Item{target, std::move(record)};
+        m_waiting = Item{target, record};
     }
     m_wake.notify_one();
     return replaced;
@@ -29,7 +29,7 @@ bool RecordSender::idle() const {
     return !m_waiting && !m_sending;
 }
 
-void RecordSender::run(std::stop_token stop) {
+void RecordSender::run(const std::stop_token& stop) {
     for (;;) {
         Item item;
         {
@@ -37,15 +37,11 @@ void RecordSender::run(std::stop_token stop) {
             if (!m_wake.wait(lock, stop, [this] { return m_waiting.has_value(); })) {
                 return; // asked to stop
             }
-            item = std::move(*m_waiting);
+            item = *m_waiting;
             m_waiting.reset();
             m_sending = true;
         }
-        platform::BusMessage message;
-        message.message = platform::WM_COPYDATA;
-        message.dwData = protocol::kAircraftRecordDwData;
-        message.data = std::move(item.record);
-        const bool answered = platform::sendMessage(item.target, message, m_timeout).has_value();
+        const bool answered = protocol::sendAircraftRecord(item.target, item.record, m_timeout);
         {
             // Idle before the report, so that whoever hears it sees the sender idle.
             const std::lock_guard lock(m_mutex);

@@ -6,8 +6,8 @@
 // would stall both until the time limit. Only the newest record waits its turn.
 
 #include "platform/WindowBus.h"
+#include "shared/AircraftData.h"
 
-#include <QByteArray>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -31,16 +31,16 @@ public:
     RecordSender& operator=(const RecordSender&) = delete;
 
     // Queues the record for the window; true when it replaced one still waiting.
-    bool post(platform::WindowHandle target, QByteArray record);
+    bool post(platform::WindowHandle target, const TAircraftData& record);
     // Nothing waiting and nothing in flight.
     bool idle() const;
 
 private:
     struct Item {
         platform::WindowHandle target = 0;
-        QByteArray record;
+        TAircraftData record;
     };
-    void run(std::stop_token stop);
+    void run(const std::stop_token& stop);
 
     const Report m_report;
     const std::chrono::milliseconds m_timeout;

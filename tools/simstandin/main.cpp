@@ -5,7 +5,6 @@
 #include "platform/TerminationSignals.h"
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
-#include "shared/PluginProtocol.h"
 #include "shared/SimulatorWindow.h"
 #include "tools/simstandin/FlightRoute.h"
 
@@ -107,15 +106,8 @@ int main(int argc, char** argv) {
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const double hours = static_cast<double>(flying.elapsed()) / 3.6e6;
         const standin::AircraftState state = route->stateAt(hours * options->speedKnots);
-        TAircraftData record;
-        record.setLatitude(state.position.lat);
-        record.setLongitude(state.position.lon);
-        record.setHeading(state.heading);
-        platform::BusMessage message;
-        message.message = platform::WM_COPYDATA;
-        message.dwData = protocol::kAircraftRecordDwData;
-        message.data = record.toBytes();
-        if (platform::sendMessage(simulator.mapWindow(), message)) {
+        if (simulator.sendRecord(TAircraftData::withPosition(state.position.lat, state.position.lon,
+                                                             state.heading))) {
             ++sent;
             std::printf("sent %lld %.6f %.6f %.1f\n", sent, state.position.lat, state.position.lon,
                         state.heading);
