@@ -19,10 +19,12 @@
 #include "skyplot/MapPanel.h"
 #include "skyplot/MapToolBar.h"
 #include "skyplot/MapTypes.h"
+#include "skyplot/NativeWindowClass.h"
 #include "skyplot/NoticePanel.h"
 #include "skyplot/Settings.h"
 #include "skyplot/ShellFileList.h"
 #include "skyplot/SimulatorConnection.h"
+#include "skyplot/SkinControls.h"
 #include "skyplot/SkinGeometry.h"
 #include "skyplot/SkinWidgets.h"
 #include "skyplot/globals.h"
@@ -32,11 +34,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <QWindow>
 #include <cmath>
 #include <stdexcept>
 
@@ -143,15 +143,13 @@ void TfrmMain_Skyplot::CreateParams() {
     }
     setWindowFlags(flags);
     platform::setWindowClass(this, windowClassName());
+    m_nativeClass = new NativeWindowClass(this, windowClassName());
     m_connection = std::make_unique<SimulatorConnection>(
         windowClassName(), kAppTitle,
         SimulatorConnection::Folders{m_appFolder, xplaneFolderOf(m_options.executablePath)},
         !m_secondCopy, this);
-    {
-        m_connection->setCopyDataHandler([this](std::uint64_t dwData, const QByteArray& data) {
-            return WMCopyData(dwData, data);
-        });
-    }
+    m_connection->setCopyDataHandler(
+        [this](std::uint64_t dwData, const QByteArray& data) { return WMCopyData(dwData, data); });
 }
 
 void TfrmMain_Skyplot::FormCreate() {
@@ -163,16 +161,13 @@ void TfrmMain_Skyplot::FormCreate() {
     }
     pnlMapMenu->show();
 
-    const QSize skinSize =
-        imgSurround->pixmap().isNull() ? skin::kSize : imgSurround->pixmap().size();
-    imgSurround->setGeometry(QRect(QPoint(0, 0), skinSize));
-    setFixedSize(skinSize);
+    setFixedSize(m_skin->surroundSize());
     // Only the rounded frame is the window: its corners show the desktop.
     setMask(skinShape());
     pnlMapMenu->move(skin::kMapArea.topLeft());
 
     m_settings = readAppliedSettings(settingsFile(), m_appFolder);
-    const AppliedSettings& settings = m_settings;
+    const AppliedSettings& settings = m_settings; // read once, at start
     timMemTrim->setInterval(settings.memTrimIntervalMs);
     // An interval of 0 means a timer that never fires.
     if (settings.memTrimEnabled && settings.memTrimIntervalMs > 0) {
@@ -203,27 +198,11 @@ void TfrmMain_Skyplot::buildComponents() {
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
 
-    imgSurround = new QLabel(this);
-    imgSurround->setObjectName(QStringLiteral("imgSurround"));
-    imgSurround->setPixmap(artPixmap(QStringLiteral("skin.jpg"), skin::kSize));
-    imgSurround->setGeometry(QRect(QPoint(0, 0), imgSurround->pixmap().size()));
-    imgSurround->installEventFilter(this);
-
-    auto* close = new ClickableImage(this, QStringLiteral("imgClose"), skin::kCloseSpot);
-    close->setAccessibleName(QStringLiteral("Close"));
-    connect(close, &ClickableImage::clicked, this, &TfrmMain_Skyplot::imgCloseClick);
-
-    auto* topOn = new ClickableImage(this, QStringLiteral("imgTopMostOn"), skin::kTopMostSpot,
-                                     artPixmap(QStringLiteral("topmost_on.png")));
-    topOn->setAccessibleName(QStringLiteral("Stay on top"));
-    connect(topOn, &ClickableImage::clicked, this, &TfrmMain_Skyplot::imgTopMostOnClick);
-    imgTopMostOn = topOn;
-    auto* topOff = new ClickableImage(this, QStringLiteral("imgTopMostOff"), skin::kTopMostSpot,
-                                      artPixmap(QStringLiteral("topmost_off.png")));
-    topOff->setAccessibleName(QStringLiteral("Do not stay on top"));
-    connect(topOff, &ClickableImage::clicked, this, &TfrmMain_Skyplot::imgTopMostOffClick);
-    imgTopMostOff = topOff;
-    imgTopMostOn->hide();
+    m_skin = new SkinControls(this);
+    connect(m_skin, &SkinControls::closeClicked, this, &TfrmMain_Skyplot::imgCloseClick);
+    connect(m_skin, &SkinControls::stayOnTopOnClicked, this, &TfrmMain_Skyplot::imgTopMostOnClick);
+    connect(m_skin, &SkinControls::stayOnTopOffClicked, this,
+            &TfrmMain_Skyplot::imgTopMostOffClick);
 
     pnlSkyplot = new MapPanel(this, m_options.createBrowser);
     brwSkyplot = &pnlSkyplot->browser();
@@ -304,56 +283,6 @@ void TfrmMain_Skyplot::ShowNotice(const QString& text, int seconds) {
     }
 }
 
-bool TfrmMain_Skyplot::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != imgSurround) {
-        return QWidget::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            // The window manager drags the window as if by a title bar; without
-            // one that supports it, the window follows the mouse itself.
-            const bool systemMove = windowHandle() != nullptr && windowHandle()->startSystemMove();
-            m_manualDrag = !systemMove;
-            m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-        }
-        return true;
-    }
-    case QEvent::MouseMove: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_manualDrag && (mouse->buttons() & Qt::LeftButton)) {
-            move(mouse->globalPosition().toPoint() - m_dragOffset);
-        }
-        return true;
-    }
-    case QEvent::MouseButtonRelease:
-        m_manualDrag = false;
-        return true;
-    default:
-        return QWidget::eventFilter(watched, event);
-    }
-}
-
-bool TfrmMain_Skyplot::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::WinIdChange) {
-        // The browser view makes Qt create a new native window, which starts
-        // without our class; the running-copy search needs it.
-        applyWindowClass();
-    }
-    return handled;
-}
-
-void TfrmMain_Skyplot::applyWindowClass() {
-    const QWindow* native = windowHandle();
-    if (native == nullptr || native->handle() == nullptr || native->winId() == m_classedWindow) {
-        return;
-    }
-    m_classedWindow = native->winId();
-    platform::setNativeWindowClass(m_classedWindow, windowClassName());
-}
-
 void TfrmMain_Skyplot::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
@@ -380,26 +309,24 @@ void TfrmMain_Skyplot::setStayOnTop(bool on) {
     if (wasVisible) {
         show();
     }
-    applyWindowClass();
+    m_nativeClass->apply();
 }
 
 void TfrmMain_Skyplot::imgTopMostOnClick() {
     setStayOnTop(true);
-    imgTopMostOn->hide();
-    imgTopMostOff->show();
+    m_skin->showStayOnTop(true);
     ShowNotice(QStringLiteral("Stay On Top Enabled..."), 2);
 }
 
 void TfrmMain_Skyplot::imgTopMostOffClick() {
     setStayOnTop(false);
-    imgTopMostOff->hide();
-    imgTopMostOn->show();
+    m_skin->showStayOnTop(false);
     ShowNotice(QStringLiteral("Stay On Top Disabled..."), 2);
 }
 
 void TfrmMain_Skyplot::hkShowHidePress() {
     setVisible(!isVisible());
-    applyWindowClass(); // a stay-on-top change while hidden takes effect here
+    m_nativeClass->apply(); // a stay-on-top change while hidden takes effect here
 }
 
 void TfrmMain_Skyplot::btnVectorMapClick() {

@@ -33,6 +33,8 @@ namespace vtl::skyplot {
 class AircraftMarker;
 class FlightPlanDrawing;
 class MapToolBar;
+class NativeWindowClass;
+class SkinControls;
 class MapMenuPanel;
 class MapPanel;
 class NoticePanel;
@@ -140,8 +142,6 @@ signals:
     void closed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -150,7 +150,6 @@ private:
     void buildComponents();
     void wirePanels();
     void setStayOnTop(bool on);
-    void applyWindowClass();
     bool isMapReady() const;
     // Lays the chart over the map, with the map program's notices.
     void loadChart(const QString& imagePath);
@@ -173,13 +172,9 @@ private:
     bool m_popupMode = false;
     bool m_connecting = false;
     bool m_closing = false;
-    WId m_classedWindow = 0; // the native window that last got our class
-    QPoint m_dragOffset;
-    bool m_manualDrag = false;
+    NativeWindowClass* m_nativeClass = nullptr;
 
-    QLabel* imgSurround = nullptr;
-    QLabel* imgTopMostOn = nullptr;
-    QLabel* imgTopMostOff = nullptr;
+    SkinControls* m_skin = nullptr;
     MapPanel* pnlSkyplot = nullptr;
     MapMenuPanel* pnlMapMenu = nullptr;
     NoticePanel* pnlNorvaneOnly = nullptr;
