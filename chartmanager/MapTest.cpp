@@ -62,7 +62,7 @@ void MapTest::progressChange(int progress, int progressMax) {
 }
 
 void MapTest::downloadComplete() {
-    DeleteCachedPageScripts(m_registry, m_view.browser().cacheFolder());
+    m_scriptSweep.start(m_registry, m_view.browser().cacheFolder());
     if (mapViewShown()) {
         m_controls.enableTests();
     }

@@ -6,6 +6,7 @@
 // sendZoom.
 
 #include "platform/Registry.h"
+#include "shared/Housekeeping.h"
 
 #include <QObject>
 #include <QWidget>
@@ -71,6 +72,7 @@ private:
     QSpinBox& m_seZoom;
     ChartStatusBar& m_status;
     platform::Registry m_registry;
+    CachedPageScriptSweep m_scriptSweep;
     QString m_pageAddress;
     Host m_host;
 };

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <concepts>
+#include <cstddef>
 
 namespace vtl::fuzz {
 
@@ -26,5 +27,10 @@ inline void check(bool holds, const char* what, MakeDetail&& makeDetail) {
         fail(what, makeDetail());
     }
 }
+
+// For LLVMFuzzerInitialize: lets the fuzzer make inputs as large as the reader
+// accepts (its -max_len), so that the reader's limits are reached, unless the
+// command line sets a length of its own.
+void acceptInputsUpTo(int* argc, char*** argv, std::size_t bytes);
 
 } // namespace vtl::fuzz

@@ -2,6 +2,7 @@
 // record in them as the map program decodes it.
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/WindowBus.h"
 #include "platform/bus/WireFormat.h"
 #include "shared/AircraftData.h"
 #include "shared/PluginProtocol.h"
@@ -41,6 +42,11 @@ void checkRecord(const BusMessage& message) {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::acceptInputsUpTo(argc, argv, bus::kHeaderSize + kMaxCopyDataBytes);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto* in = reinterpret_cast<const char*>(data);

@@ -4,6 +4,7 @@
 // edge places.
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/ProfileFile.h"
 #include "shared/ChartOverlay.h"
 #include "shared/FileUrl.h"
 #include "shared/ScriptText.h"
@@ -42,6 +43,11 @@ const QRegularExpression& panForm() {
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz::acceptInputsUpTo(argc, argv, static_cast<std::size_t>(platform::kProfileFileMaxBytes));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Chart& target = chart();

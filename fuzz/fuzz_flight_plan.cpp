@@ -90,8 +90,9 @@ void checkPlan(const FlightPlan& plan) {
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     AssetBaseUrl = QStringLiteral("file:///opt/vantrelle/Norvane/mappage/");
+    fuzz::acceptInputsUpTo(argc, argv, kPlanReadLimit + 1);
     return 0;
 }
 

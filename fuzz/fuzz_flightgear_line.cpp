@@ -10,6 +10,11 @@
 using namespace vtl::simbridge;
 namespace fuzz = vtl::fuzz;
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    vtl::fuzz::acceptInputsUpTo(argc, argv, static_cast<std::size_t>(flightgear::kMaxLineSize) + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The socket hands over at most this much of a datagram.
     const auto limit = static_cast<std::size_t>(flightgear::kMaxLineSize);

@@ -13,6 +13,13 @@ constexpr quint64 kBudget = quint64{16} << 20;
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Files far larger are accepted, but the limits a picture can reach (its
+    // size, its scans) are all reached by small ones.
+    fuzz::acceptInputsUpTo(argc, argv, std::size_t{1} << 20);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

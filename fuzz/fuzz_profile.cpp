@@ -4,6 +4,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/ProfileFile.h"
+#include "platform/TextGrammar.h"
 #include "platform/Windows1252.h"
 
 #include <QStringDecoder>
@@ -54,14 +55,14 @@ QStringList textLines(QByteArray bytes) {
 bool isLineOfKey(const QString& line, const QString& key) {
     const qsizetype equals = line.indexOf(u'=');
     return equals >= 0 &&
-           platform::trimmedBlanks(line.left(equals)).compare(key, Qt::CaseInsensitive) == 0;
+           platform::trimmed(line.left(equals)).toString().compare(key, Qt::CaseInsensitive) == 0;
 }
 
 // A value that reads back as itself: no blanks around it, no quotes around it.
 bool isPlain(const QString& value) {
     const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
                         value.back() == value.front();
-    return value == platform::trimmedBlanks(value) && !quoted &&
+    return value == platform::trimmed(value).toString() && !quoted &&
            value.size() <= platform::kProfileValueMaxChars;
 }
 
@@ -112,6 +113,13 @@ void checkWrite(const QStringList& before, const QStringList& after, const QStri
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The file, and the few bytes that choose the section, the key and the value.
+    fuzz::acceptInputsUpTo(argc, argv,
+                           static_cast<std::size_t>(platform::kProfileFileMaxBytes) + 4096);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const QString section = QString::fromStdString(input.ConsumeRandomLengthString(40));
@@ -134,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!after) {
         return 0; // refused: the file is not written
     }
-    checkWrite(textLines(before), textLines(*after), platform::trimmedBlanks(section),
-               platform::trimmedBlanks(key), value);
+    checkWrite(textLines(before), textLines(*after), platform::trimmed(section).toString(),
+               platform::trimmed(key).toString(), value);
 
     const QString readBack = platform::profileStringIn(*after, section, key, fallback);
     if (value && isPlain(*value)) {

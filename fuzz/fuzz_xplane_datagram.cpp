@@ -21,6 +21,11 @@ void checkPosition(const Position& position) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    vtl::fuzz::acceptInputsUpTo(argc, argv, xplane::kMaxAnswerSize + 1);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The socket hands over at most this much of a datagram.
     const QByteArrayView datagram(data,

@@ -1,6 +1,7 @@
 #include "platform/ImageDecoders.h"
 
-#include <QFile>
+#include "platform/LimitedRead.h"
+
 #include <QtEndian>
 #include <array>
 #include <csetjmp>
@@ -82,6 +83,7 @@ struct JpegJob {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     JpegSource source{};
+    jpeg_progress_mgr progress{};
     QImage image;
     quint64 maxPixelBytes = kMaxDecodedPixelBytes;
     bool complete = false; // every scanline is in; later trouble is ignored
@@ -91,6 +93,17 @@ struct JpegJob {
     auto* errors = reinterpret_cast<JpegErrors*>(info->err);
     info->err->format_message(info, errors->message.data());
     std::longjmp(errors->jump, 1);
+}
+
+// Called as input is consumed; stops a picture whose scans never end.
+void jpegProgress(j_common_ptr info) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxJpegScans) {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        std::snprintf(errors->message.data(), errors->message.size(),
+                      "Too many scans (more than %d)", kMaxJpegScans);
+        std::longjmp(errors->jump, 1);
+    }
 }
 
 // Warnings that mean picture data is missing or corrupt fail the decode: libjpeg
@@ -179,6 +192,8 @@ QString runJpeg(JpegJob& job, const QByteArray& bytes) {
     // Pictures with several scans are buffered whole; libjpeg refuses beyond this.
     info.mem->max_memory_to_use = static_cast<long>(job.maxPixelBytes);
     setJpegSource(job, bytes);
+    job.progress.progress_monitor = jpegProgress;
+    info.progress = &job.progress;
     jpeg_read_header(&info, TRUE);
 
     // Taken before decompression starts, which already buffers whole pictures
@@ -299,10 +314,10 @@ QString runPng(PngJob& job) {
 }
 
 DecodedImage decodeFile(const QString& path, DecodedImage (*decode)(const QByteArray&)) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    return decode(file.readAll());
+    const FileRead read = readFileLimited(path, kMaxImageFileBytes);
+    if (!read.ok())
+        return failure(read.error);
+    return decode(read.bytes);
 }
 
 } // namespace

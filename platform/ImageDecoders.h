@@ -15,6 +15,12 @@ namespace vtl::platform {
 // buffer for pictures with several scans has the same budget again.
 inline constexpr quint64 kMaxDecodedPixelBytes = quint64{1} << 30;
 
+// A progressive JPEG holds about ten scans; one whose scans repeat would cost a
+// pass over the whole picture each, so more than this is refused as damaged.
+inline constexpr int kMaxJpegScans = 100;
+// The compressed file of the largest picture is far smaller than its pixels.
+inline constexpr qint64 kMaxImageFileBytes = qint64{256} << 20;
+
 struct DecodedImage {
     QImage image; // null on failure
     QString error;

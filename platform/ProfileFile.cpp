@@ -1,10 +1,13 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LimitedRead.h"
+#include "platform/TextGrammar.h"
 #include "platform/Windows1252.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QDebug>
+#include <QFileInfo>
 #include <QList>
 #include <QStringDecoder>
 #include <algorithm>
@@ -14,9 +17,17 @@ namespace {
 
 constexpr QByteArrayView kBom("\xEF\xBB\xBF");
 constexpr QByteArrayView kCrLf("\r\n");
+constexpr QByteArrayView kLf("\n");
+constexpr QByteArrayView kCr("\r");
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+// The constant with these bytes, which are a line end or none.
+QByteArrayView endingOf(QByteArrayView bytes) {
+    for (const QByteArrayView ending : {kCrLf, kLf, kCr}) {
+        if (bytes == ending) {
+            return ending;
+        }
+    }
+    return {};
 }
 
 // A file with a byte-order mark, or whose bytes are valid UTF-8, is UTF-8; any
@@ -56,8 +67,10 @@ std::optional<QByteArray> encode(const QString& text, Encoding encoding) {
 struct Line {
     enum class Kind { Other, Section, Key };
 
-    QByteArray text;   // without its line end
-    QByteArray ending; // "\r\n", "\n", "\r" or "" for a last line without one
+    QByteArray text; // without its line end
+    // "\r\n", "\n", "\r" or "" for a last line without one: a view of one of the
+    // constants below, so that a file of line ends costs no allocation per line.
+    QByteArrayView ending;
     Kind kind = Kind::Other;
     QString name;            // section or key name, blanks dropped
     qsizetype valueFrom = 0; // byte range of a key's value, blanks excluded
@@ -70,13 +83,9 @@ struct Span {
 };
 
 Span trimmed(const QByteArray& text, qsizetype from, qsizetype to) {
-    while (from < to && isBlank(text[from])) {
-        ++from;
-    }
-    while (to > from && isBlank(text[to - 1])) {
-        --to;
-    }
-    return {from, to};
+    const QByteArrayView part = platform::trimmed(QByteArrayView(text).sliced(from, to - from));
+    const qsizetype begin = part.data() - text.constData();
+    return {begin, begin + part.size()};
 }
 
 QByteArrayView bytesOf(const QByteArray& text, Span span) {
@@ -145,13 +154,13 @@ struct ProfileText {
             const Span end = lineEnding(bytes, start);
             Line line;
             line.text = bytes.mid(start, end.from - start);
-            line.ending = bytes.mid(end.from, end.to - end.from);
+            line.ending = endingOf(QByteArrayView(bytes).sliced(end.from, end.to - end.from));
             classify(line, profile.encoding);
             profile.lines.push_back(std::move(line));
             start = end.to;
         }
         if (!profile.lines.isEmpty() && !profile.lines.front().ending.isEmpty()) {
-            profile.newLineEnd = profile.lines.front().ending;
+            profile.newLineEnd = profile.lines.front().ending.toByteArray();
         }
         return profile;
     }
@@ -165,7 +174,7 @@ struct ProfileText {
     [[nodiscard]] QByteArray serialize() const {
         QByteArray bytes = bom;
         for (const Line& line : lines) {
-            bytes += line.text + line.ending;
+            bytes.append(line.text).append(line.ending);
         }
         return bytes;
     }
@@ -223,11 +232,11 @@ struct ProfileText {
     void insert(qsizetype at, QByteArray text) {
         // The line before may be the file's last one without a line end.
         if (at > 0 && lines[at - 1].ending.isEmpty()) {
-            lines[at - 1].ending = newLineEnd;
+            lines[at - 1].ending = endingOf(newLineEnd);
         }
         Line line;
         line.text = std::move(text);
-        line.ending = newLineEnd;
+        line.ending = endingOf(newLineEnd);
         lines.insert(at, std::move(line));
         keepApart(at + 1);
     }
@@ -247,7 +256,7 @@ struct ProfileText {
         Line& before = lines[at - 1];
         const Line& after = lines[at];
         if (before.ending == "\r" && after.text.isEmpty() && after.ending.startsWith('\n')) {
-            before.ending = kCrLf.toByteArray();
+            before.ending = kCrLf;
         }
     }
 };
@@ -290,18 +299,6 @@ bool isWritable(const QString& section, const QString& key, const std::optional<
 
 } // namespace
 
-QString trimmedBlanks(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && (text[from] == u' ' || text[from] == u'\t')) {
-        ++from;
-    }
-    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t')) {
-        --to;
-    }
-    return text.mid(from, to - from);
-}
-
 struct ProfileContents::Parsed {
     ProfileText text;
 };
@@ -320,11 +317,11 @@ QString ProfileContents::read(const QString& section, const QString& key,
     }
 
     const ProfileText& profile = m_parsed->text;
-    const qsizetype header = profile.findSection(trimmedBlanks(section));
+    const qsizetype header = profile.findSection(trimmed(section).toString());
     if (header < 0) {
         return cut(fallback);
     }
-    const qsizetype line = profile.findKey(header, trimmedBlanks(key));
+    const qsizetype line = profile.findKey(header, trimmed(key).toString());
     if (line < 0) {
         return cut(fallback);
     }
@@ -336,19 +333,28 @@ QString profileStringIn(const QByteArray& contents, const QString& section, cons
     return ProfileContents(contents).read(section, key, defaultValue);
 }
 
+QByteArray readProfileFile(const QString& file) {
+    if (!QFileInfo::exists(file)) {
+        return {};
+    }
+    FileRead read = readFileLimited(file, kProfileFileMaxBytes);
+    if (!read.ok()) {
+        qWarning().noquote() << read.error << "- its values read as unset";
+    }
+    return std::move(read.bytes);
+}
+
 QString readProfileString(const QString& file, const QString& section, const QString& key,
                           const QString& defaultValue) {
-    QFile in(file);
     // A file that cannot be read has no sections: every key gives its default.
-    const QByteArray contents = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-    return profileStringIn(contents, section, key, defaultValue);
+    return profileStringIn(readProfileFile(file), section, key, defaultValue);
 }
 
 std::optional<QByteArray> profileWithString(const QByteArray& contents, const QString& section,
                                             const QString& key,
                                             const std::optional<QString>& value) {
-    const QString sectionName = trimmedBlanks(section);
-    const QString keyName = trimmedBlanks(key);
+    const QString sectionName = trimmed(section).toString();
+    const QString keyName = trimmed(key).toString();
     if (!isWritable(sectionName, keyName, value)) {
         return std::nullopt;
     }
@@ -396,13 +402,14 @@ std::optional<QByteArray> profileWithString(const QByteArray& contents, const QS
 
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value) {
-    QFile in(file);
-    const bool exists = in.exists();
-    if (exists && !in.open(QIODevice::ReadOnly)) {
+    const bool exists = QFileInfo::exists(file);
+    const FileRead read = exists ? readFileLimited(file, kProfileFileMaxBytes) : FileRead{};
+    if (!read.ok()) {
+        // Rewriting what could not be read whole would lose the rest of it.
+        qWarning().noquote() << read.error << "- not changed";
         return false;
     }
-    const QByteArray original = exists ? in.readAll() : QByteArray();
-    in.close();
+    const QByteArray& original = read.bytes;
 
     const std::optional<QByteArray> updated = profileWithString(original, section, key, value);
     if (!updated) {

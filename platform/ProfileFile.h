@@ -13,6 +13,9 @@
 namespace vtl::platform {
 
 inline constexpr int kProfileValueMaxChars = 2047;
+// Settings and calibration files hold a few dozen lines; a larger file is not one
+// of them and is neither read nor rewritten.
+inline constexpr qint64 kProfileFileMaxBytes = qint64{1} << 20;
 
 // Section and key matched without case, blanks around the value dropped, at most
 // 2,047 characters. A missing file, section or key gives the default; a present
@@ -26,8 +29,9 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value);
 
-// The text without the blanks and tabs around it, as names and values are read.
-QString trimmedBlanks(const QString& text);
+// The file's bytes for ProfileContents: none for a missing file, and none, with
+// the cause logged, for one that cannot be read or is larger than the limit.
+QByteArray readProfileFile(const QString& file);
 
 // A file's bytes parsed once, for reading several keys of it.
 class ProfileContents {

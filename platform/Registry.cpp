@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LimitedRead.h"
 #include "platform/UniqueFd.h"
 
 #include <QDir>
@@ -70,13 +71,13 @@ std::optional<QJsonValue> findValue(const QJsonObject& store, const QString& key
 // new damage is reported anew.
 class DamageReports {
 public:
-    static void damaged(const QString& file) {
+    static void damaged(const QString& file, const QString& cause) {
         const QMutexLocker lock(&mutex());
         if (!reported().contains(file)) {
             reported().insert(file);
-            qWarning("The registry store %s is damaged: it is read as empty and left as it is, "
-                     "and nothing is written to it until it is repaired or removed.",
-                     qUtf8Printable(file));
+            qWarning("The registry store %s is damaged (%s): it is read as empty and left as it "
+                     "is, and nothing is written to it until it is repaired or removed.",
+                     qUtf8Printable(file), qUtf8Printable(cause));
         }
     }
     static void readable(const QString& file) {
@@ -99,22 +100,26 @@ private:
 // none when the file cannot be read or is not a store. A damaged store must never
 // be replaced by a write: that would lose every value it still holds.
 std::optional<QJsonObject> loadStore(const QString& file) {
-    QFile in(file);
-    if (!in.exists()) {
+    if (!QFileInfo::exists(file)) {
         return QJsonObject();
     }
-    if (!in.open(QIODevice::ReadOnly)) {
-        DamageReports::damaged(file);
+    const FileRead read = readFileLimited(file, kRegistryStoreMaxBytes);
+    if (!read.ok()) {
+        DamageReports::damaged(file, read.error);
         return std::nullopt;
     }
-    const QByteArray bytes = in.readAll();
-    if (bytes.isEmpty() && in.error() == QFileDevice::NoError) {
+    if (read.bytes.isEmpty()) {
         DamageReports::readable(file);
         return QJsonObject();
     }
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &parseError);
     if (!document.isObject()) {
-        DamageReports::damaged(file);
+        DamageReports::damaged(file, parseError.error == QJsonParseError::NoError
+                                         ? QStringLiteral("not a JSON object")
+                                         : QStringLiteral("at byte %1: %2")
+                                               .arg(parseError.offset)
+                                               .arg(parseError.errorString()));
         return std::nullopt;
     }
     DamageReports::readable(file);

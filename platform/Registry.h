@@ -7,10 +7,14 @@
 // writes fail until it is repaired or removed.
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <optional>
 
 namespace vtl::platform {
+
+// The store holds a few keys; a larger file is not one and reads as damaged.
+inline constexpr qint64 kRegistryStoreMaxBytes = qint64{1} << 20;
 
 class Registry {
 public:

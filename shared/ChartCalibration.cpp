@@ -1,17 +1,12 @@
 #include "shared/ChartCalibration.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LimitedRead.h"
 #include "platform/ProfileFile.h"
+#include "platform/TextGrammar.h"
 
-#include <QFile>
+#include <QDebug>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <string>
-#include <system_error>
 
 namespace vtl {
 
@@ -26,18 +21,6 @@ QString readText(const platform::ProfileContents& contents, const QString& key,
     return contents.read(kChartMetaDataSection, key, fallback);
 }
 
-// The file read once for all its keys; one that cannot be read reads as empty,
-// which gives every key its default.
-QByteArray fileContents(const QString& path) {
-    QFile in(path);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-bool isNumberCharacter(QChar c) {
-    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' ||
-           c == u'E';
-}
-
 } // namespace
 
 QString chartCalibrationPath(const QString& imagePath) {
@@ -48,24 +31,7 @@ QString chartCalibrationPath(const QString& imagePath) {
 }
 
 std::optional<float> parseCalibrationNumber(const QString& text) {
-    // from_chars alone would also take "inf" and "nan", which are no numbers here.
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), isNumberCharacter)) {
-        return std::nullopt;
-    }
-    const std::string bytes = text.toStdString();
-    const char* first = bytes.data();
-    const char* last = first + bytes.size();
-    // from_chars takes no "+", the decimal texts of the calibration may.
-    if (*first == '+' && last - first > 1 && first[1] != '-') {
-        ++first;
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (error != std::errc() || end != last || !std::isfinite(value) ||
-        std::abs(value) > std::numeric_limits<float>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<float>(value);
+    return platform::readDecimalFloat(text, platform::kAnyDecimal).toOptional();
 }
 
 float calibrationNumber(const QString& text) {
@@ -73,27 +39,11 @@ float calibrationNumber(const QString& text) {
 }
 
 int calibrationWholeNumber(const QString& text, int fallback) {
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) {
-            return (c >= u'0' && c <= u'9') || c == u'-' || c == u'+';
-        })) {
-        return fallback;
-    }
-    const std::string bytes = text.toStdString();
-    const char* first = bytes.data();
-    const char* last = first + bytes.size();
-    if (*first == '+' && last - first > 1 && first[1] != '-') {
-        ++first;
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) {
-        return fallback;
-    }
-    return value;
+    return platform::readInteger32(text).value_or(fallback);
 }
 
 ChartCalibration readChartCalibration(const QString& calibrationPath) {
-    return chartCalibrationFromBytes(fileContents(calibrationPath));
+    return chartCalibrationFromBytes(platform::readProfileFile(calibrationPath));
 }
 
 ChartCalibration chartCalibrationFromBytes(const QByteArray& bytes) {
@@ -139,7 +89,7 @@ int chartZoomLevel(const ChartCalibration& calibration) {
 }
 
 ChartCoordinates readChartCoordinates(const QString& calibrationPath) {
-    const platform::ProfileContents contents(fileContents(calibrationPath));
+    const platform::ProfileContents contents(platform::readProfileFile(calibrationPath));
     ChartCoordinates coordinates;
     coordinates.xMin = readText(contents, kChartKeyXMin, coordinates.xMin);
     coordinates.xMax = readText(contents, kChartKeyXMax, coordinates.xMax);
@@ -152,45 +102,31 @@ ChartCoordinates readChartCoordinates(const QString& calibrationPath) {
 
 bool writeChartCalibrationKeys(const QString& calibrationPath,
                                const QList<ChartCalibrationEntry>& entries) {
-    const QFileInfo target(calibrationPath);
-    if (target.exists() && !target.isFile()) {
-        return false;
-    }
+    const bool exists = QFileInfo::exists(calibrationPath);
     QByteArray before;
-    if (target.exists()) {
-        QFile in(calibrationPath);
-        if (!in.open(QIODevice::ReadOnly)) {
+    if (exists) {
+        const platform::FileRead read =
+            platform::readFileLimited(calibrationPath, platform::kProfileFileMaxBytes);
+        if (!read.ok()) {
+            // Rewriting what could not be read whole would lose the rest of it.
+            qWarning().noquote() << read.error << "- calibration not changed";
             return false;
         }
-        before = in.readAll();
+        before = read.bytes;
     }
-
-    // The entries go into a scratch copy by the profile rules; the real file is
-    // then replaced once, so a failure half-way leaves it as it was.
-    const QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        return false;
-    }
-    const QString copy = scratch.filePath(QStringLiteral("calibration.dat"));
-    if (target.exists() && !platform::writeFileAtomically(copy, before)) {
-        return false;
-    }
+    // Every entry goes in by the profile rules, then the file is replaced once,
+    // so a failure half-way leaves it as it was.
+    QByteArray after = before;
     for (const ChartCalibrationEntry& entry : entries) {
-        if (!platform::writeProfileString(copy, kChartMetaDataSection, entry.key, entry.value)) {
+        const std::optional<QByteArray> updated =
+            platform::profileWithString(after, kChartMetaDataSection, entry.key, entry.value);
+        if (!updated) {
             return false;
         }
+        after = *updated;
     }
-
-    QFile out(copy);
-    if (!out.exists()) {
-        return true; // only deletions, and no file to delete from
-    }
-    if (!out.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray after = out.readAll();
-    if (target.exists() && after == before) {
-        return true;
+    if (exists ? after == before : after.isEmpty()) {
+        return true; // nothing changed, or only deletions and no file to delete from
     }
     return platform::writeFileAtomically(calibrationPath, after);
 }
@@ -205,7 +141,7 @@ bool deleteChartCalibrationKey(const QString& calibrationPath, const QString& ke
 }
 
 bool writeChartCoordinates(const QString& calibrationPath, const ChartCoordinates& coordinates) {
-    const QString type = platform::ProfileContents(fileContents(calibrationPath))
+    const QString type = platform::ProfileContents(platform::readProfileFile(calibrationPath))
                              .read(kChartMetaDataSection, kChartKeyType, kMissing);
     return writeChartCalibrationKeys(
         calibrationPath, {

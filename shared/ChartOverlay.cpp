@@ -1,5 +1,6 @@
 #include "shared/ChartOverlay.h"
 
+#include "platform/TextGrammar.h"
 #include "shared/FileUrl.h"
 #include "shared/NumberText.h"
 #include "shared/ScriptText.h"
@@ -105,30 +106,39 @@ std::optional<ChartOverlayOutcome> calibrationProblem(const ChartCalibration& ca
         const QString& key;
         const QString& text;
         double limit;
+        double value = 0;
     };
-    const Edge edges[] = {{kChartKeyXMin, calibration.xMin, kMaxChartLongitude},
-                          {kChartKeyXMax, calibration.xMax, kMaxChartLongitude},
-                          {kChartKeyYMax, calibration.yMax, kMaxChartLatitude},
-                          {kChartKeyYMin, calibration.yMin, kMaxChartLatitude}};
+    Edge edges[] = {{kChartKeyXMin, calibration.xMin, kMaxChartLongitude},
+                    {kChartKeyXMax, calibration.xMax, kMaxChartLongitude},
+                    {kChartKeyYMax, calibration.yMax, kMaxChartLatitude},
+                    {kChartKeyYMin, calibration.yMin, kMaxChartLatitude}};
     const auto invalid = [](const QString& why) {
         return ChartOverlayOutcome{ChartOverlayResult::CalibrationInvalid, why};
     };
-    for (const Edge& edge : edges) {
-        if (!isPlainDecimalNumber(edge.text)) {
+    for (Edge& edge : edges) {
+        // The edges go into the script as they stand: the plain form only.
+        const platform::NumberRead<double> read =
+            platform::readDecimal(edge.text, platform::kPlainDecimal);
+        if (!read.ok() && read.fault() != platform::NumberFault::OutOfRange) {
             return invalid(QStringLiteral("%1 \"%2\" is not a decimal number")
                                .arg(edge.key, edge.text.left(40)));
         }
-        if (std::abs(edge.text.toDouble()) > edge.limit) {
-            return invalid(
-                QStringLiteral("%1 %2 is beyond %3").arg(edge.key, edge.text).arg(edge.limit));
+        if (!read.ok() || std::abs(read.value()) > edge.limit) {
+            return invalid(QStringLiteral("%1 %2 is beyond %3")
+                               .arg(edge.key, edge.text.left(40))
+                               .arg(edge.limit));
         }
+        edge.value = read.value();
     }
-    if (calibration.xMin.toDouble() >= calibration.xMax.toDouble() ||
-        calibration.xMax.toDouble() - calibration.xMin.toDouble() > 360) {
+    const double west = edges[0].value;
+    const double east = edges[1].value;
+    const double north = edges[2].value;
+    const double south = edges[3].value;
+    if (west >= east || east - west > 360) {
         return invalid(QStringLiteral("xmin %1 and xmax %2 enclose no chart")
                            .arg(calibration.xMin, calibration.xMax));
     }
-    if (calibration.yMin.toDouble() >= calibration.yMax.toDouble()) {
+    if (south >= north) {
         return invalid(QStringLiteral("ymin %1 and ymax %2 enclose no chart")
                            .arg(calibration.yMin, calibration.yMax));
     }

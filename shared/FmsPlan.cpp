@@ -1,13 +1,13 @@
 #include "shared/FmsPlan.h"
 
+#include "platform/LimitedRead.h"
+#include "platform/TextGrammar.h"
 #include "platform/Windows1252.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 namespace vtl {
@@ -21,34 +21,7 @@ constexpr qsizetype kQuotedLength = 40;
 // Every character up to and including the space counts as blank at the ends of a
 // line, control characters and tabs among them.
 QStringView trimmed(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= u' ') {
-        ++begin;
-    }
-    while (end > begin && text[end - 1].unicode() <= u' ') {
-        --end;
-    }
-    return text.sliced(begin, end - begin);
-}
-
-// Both layouts separate their fields by any run of spaces and tabs.
-QList<QStringView> planFields(QStringView line) {
-    QList<QStringView> fields;
-    qsizetype i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) {
-            ++i;
-        }
-        const qsizetype start = i;
-        while (i < line.size() && line[i] != u' ' && line[i] != u'\t') {
-            ++i;
-        }
-        if (i > start) {
-            fields.append(line.sliced(start, i - start));
-        }
-    }
-    return fields;
+    return platform::trimmed(text, platform::Padding::ControlsAndBlanks);
 }
 
 // Byte lines: a line ends at CR, LF or CRLF; a last line needs no line break, and
@@ -79,7 +52,7 @@ QList<QByteArrayView> splitLines(QByteArrayView bytes, bool cutOff) {
 
 bool namesVersion1100(QByteArrayView secondLine) {
     const QString line = QString::fromLatin1(secondLine);
-    const QList<QStringView> words = planFields(trimmed(line));
+    const QList<QStringView> words = platform::blankSeparatedFields(trimmed(line));
     return words.size() == 2 && words[0] == u"1100" &&
            words[1].compare(u"Version", Qt::CaseInsensitive) == 0;
 }
@@ -183,7 +156,7 @@ private:
         qint64 count = -1;
         for (; n <= lineCount(); ++n) {
             const QStringView text = line(n);
-            const QList<QStringView> words = planFields(text);
+            const QList<QStringView> words = platform::blankSeparatedFields(text);
             if (words.isEmpty() || words[0] != u"NUMENR") {
                 continue;
             }
@@ -234,7 +207,7 @@ private:
     // Waypoint `number` of the plan, from the row on line n.
     std::variant<TPlanWaypoint, PlanError> readRow(int n, QStringView text, const RowLayout& layout,
                                                    qsizetype number) const {
-        const QList<QStringView> fields = planFields(text);
+        const QList<QStringView> fields = platform::blankSeparatedFields(text);
         if (fields.size() < layout.fieldCount) {
             return errorAt(
                 n, PlanFault::Damaged,
@@ -283,21 +256,11 @@ private:
 } // namespace
 
 PlanReadResult readFlightPlan(const QString& path) {
-    // A FIFO or device would block or never end; only regular files are plans.
-    if (!QFileInfo(path).isFile()) {
-        return PlanError{PlanFault::CannotLoad, QStringLiteral("no plan file at %1").arg(path)};
+    const platform::FileRead read = platform::readFileUpTo(path, kPlanReadLimit);
+    if (!read.ok()) {
+        return PlanError{PlanFault::CannotLoad, read.error};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return PlanError{PlanFault::CannotLoad,
-                         QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
-    }
-    const QByteArray bytes = file.read(kPlanReadLimit + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return PlanError{PlanFault::CannotLoad,
-                         QStringLiteral("cannot read %1: %2").arg(path, file.errorString())};
-    }
-    return readFlightPlanBytes(bytes, QFileInfo(path).fileName());
+    return PlanReader(read.bytes, read.cutOff, QFileInfo(path).fileName()).read();
 }
 
 PlanReadResult readFlightPlanBytes(QByteArrayView bytes, const QString& fileName) {
@@ -306,48 +269,7 @@ PlanReadResult readFlightPlanBytes(QByteArrayView bytes, const QString& fileName
 }
 
 std::optional<float> parsePlanNumber(QStringView text) {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    std::string digits; // without the sign: from_chars takes no "+"
-    digits.reserve(static_cast<std::size_t>(text.size()));
-    bool seenDigit = false;
-    bool seenPoint = false;
-    bool nonZeroBeforePoint = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            seenDigit = true;
-            nonZeroBeforePoint = nonZeroBeforePoint || (!seenPoint && c != u'0');
-        } else if (c == u'.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            return std::nullopt;
-        }
-        digits += static_cast<char>(c.unicode());
-    }
-    if (!seenDigit) {
-        return std::nullopt;
-    }
-    float value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                        std::chars_format::fixed);
-    if (result.ptr != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too small for a float rounds to zero; too large is no position at all.
-        if (nonZeroBeforePoint) {
-            return std::nullopt;
-        }
-        value = 0;
-    } else if (result.ec != std::errc()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
+    return platform::readDecimalFloat(text, platform::kPlanDecimal).toOptional();
 }
 
 } // namespace vtl

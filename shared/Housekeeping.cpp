@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 namespace vtl {
 
@@ -82,20 +83,24 @@ bool isSameOrInside(const QString& folder, const QString& root) {
     return folder == root || folder.startsWith(root + QLatin1Char('/'));
 }
 
-} // namespace
-
-void DeleteCachedPageScripts(const platform::Registry& registry, const QString& ownCacheFolder) {
+// The folder to sweep: the one the store names, when it is the browser's own
+// cache folder or lies inside it; empty otherwise.
+QString cachedPageScriptFolder(const platform::Registry& registry, const QString& ownCacheFolder) {
     const QString named = GetBrowserCacheFolder(registry);
     if (named == kNoCacheFolder || named == QLatin1String("/")) {
-        return;
+        return {};
     }
     const QString root = realFolder(ownCacheFolder);
     const QString folder = realFolder(named);
     // Never the whole disk, whatever the browser claims as its cache.
     if (root.isEmpty() || root == QLatin1String("/") || folder.isEmpty() ||
         !isSameOrInside(folder, root)) {
-        return;
+        return {};
     }
+    return folder;
+}
+
+void deleteCachedPageScriptsIn(const QString& folder) {
     QStringList found;
     FindFilesRecursive(found, folder, kCachedPageScriptPattern);
     for (const QString& path : found) {
@@ -103,6 +108,36 @@ void DeleteCachedPageScripts(const platform::Registry& registry, const QString& 
             QFile::remove(path); // a file in use is simply left
         }
     }
+}
+
+} // namespace
+
+void DeleteCachedPageScripts(const platform::Registry& registry, const QString& ownCacheFolder) {
+    const QString folder = cachedPageScriptFolder(registry, ownCacheFolder);
+    if (!folder.isEmpty()) {
+        deleteCachedPageScriptsIn(folder);
+    }
+}
+
+CachedPageScriptSweep::CachedPageScriptSweep() : m_worker(std::make_unique<QThreadPool>()) {
+    m_worker->setMaxThreadCount(1);
+}
+
+CachedPageScriptSweep::~CachedPageScriptSweep() {
+    waitForDone();
+}
+
+bool CachedPageScriptSweep::start(const platform::Registry& registry,
+                                  const QString& ownCacheFolder) {
+    const QString folder = cachedPageScriptFolder(registry, ownCacheFolder);
+    if (folder.isEmpty()) {
+        return true;
+    }
+    return m_worker->tryStart([folder] { deleteCachedPageScriptsIn(folder); });
+}
+
+void CachedPageScriptSweep::waitForDone() {
+    m_worker->waitForDone();
 }
 
 std::uint64_t GetWorkingSetSize() {

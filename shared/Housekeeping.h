@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <QStringList>
+
+class QThreadPool;
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace vtl {
@@ -32,6 +35,26 @@ void FindFilesRecursive(QStringList& list, const QString& folder, const QString&
 // that folder is the browser's own cache folder or lies inside it: the store is
 // not ours alone, and a value naming any other folder is refused.
 void DeleteCachedPageScripts(const platform::Registry& registry, const QString& ownCacheFolder);
+
+// The same after each page load, with the walk on a worker thread: the browser's
+// cache holds the whole tile cache, and the page load must not wait for a walk
+// through it. A walk still under way is not started again; the last one is
+// waited for when the sweep ends.
+class CachedPageScriptSweep {
+public:
+    CachedPageScriptSweep();
+    ~CachedPageScriptSweep();
+    CachedPageScriptSweep(const CachedPageScriptSweep&) = delete;
+    CachedPageScriptSweep& operator=(const CachedPageScriptSweep&) = delete;
+
+    // Reads the store here, then walks on the worker; false when a walk was
+    // under way and none was started.
+    bool start(const platform::Registry& registry, const QString& ownCacheFolder);
+    void waitForDone();
+
+private:
+    std::unique_ptr<QThreadPool> m_worker;
+};
 
 std::uint64_t GetWorkingSetSize();
 // Whether a working set of this many bytes is above the limit in whole megabytes.

@@ -1,5 +1,7 @@
 #include "shared/NumberText.h"
 
+#include "platform/TextGrammar.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -83,33 +85,10 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// The digits from `from` on; where they end.
-qsizetype skipDigits(QStringView text, qsizetype from) {
-    while (from < text.size() && isAsciiDigit(text[from])) {
-        ++from;
-    }
-    return from;
-}
-
 } // namespace
 
 bool isPlainDecimalNumber(QStringView text) {
-    qsizetype at = 0;
-    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) {
-        ++at;
-    }
-    const qsizetype wholeEnd = skipDigits(text, at);
-    if (wholeEnd == at) {
-        return false;
-    }
-    if (wholeEnd == text.size()) {
-        return true;
-    }
-    if (text[wholeEnd] != u'.') {
-        return false;
-    }
-    const qsizetype fractionEnd = skipDigits(text, wholeEnd + 1);
-    return fractionEnd > wholeEnd + 1 && fractionEnd == text.size();
+    return platform::hasDecimalForm(text, platform::kPlainDecimal);
 }
 
 QString plainDecimalScriptText(const QString& text) {

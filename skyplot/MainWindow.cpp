@@ -360,7 +360,7 @@ void TfrmMain_Skyplot::brwSkyplotDownloadBegin() {
 }
 
 void TfrmMain_Skyplot::brwSkyplotDownloadComplete() {
-    DeleteCachedPageScripts(m_registry, brwSkyplot->cacheFolder());
+    m_scriptSweep.start(m_registry, brwSkyplot->cacheFolder());
     pause(kLoadingBarLingerMs);
     pnlSkyplot->loadingBar()->hide();
 }

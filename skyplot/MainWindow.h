@@ -7,6 +7,7 @@
 
 #include "platform/Registry.h"
 #include "platform/WindowBus.h"
+#include "shared/Housekeeping.h"
 #include "skyplot/Settings.h"
 
 #include <QByteArray>
@@ -164,6 +165,7 @@ private:
 
     Options m_options;
     platform::Registry m_registry;
+    CachedPageScriptSweep m_scriptSweep;
     std::unique_ptr<platform::NamedInstanceBlock> m_instanceBlock;
     const QString m_appFolder; // set once, from where the program is installed
     AppliedSettings m_settings;

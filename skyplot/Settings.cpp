@@ -2,11 +2,11 @@
 
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
+#include "platform/TextGrammar.h"
 #include "platform/WebBrowser.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 namespace vtl::skyplot {
@@ -38,48 +38,7 @@ QString ReadSettingString(const QString& file, const QString& section, const QSt
 }
 
 std::optional<int> parseSettingInteger(const QString& input) {
-    QString text = input;
-    if (text.size() > 2 &&
-        (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X")))) {
-        text.replace(0, 2, QLatin1Char('$'));
-    }
-    const QByteArray bytes = text.toLatin1();
-    const char* first = bytes.constData();
-    const char* const last = first + bytes.size();
-    bool negative = false;
-    if (first != last && (*first == '-' || *first == '+')) {
-        negative = *first == '-';
-        ++first;
-    }
-    const bool hex = first != last && *first == '$';
-    if (hex) {
-        ++first;
-    }
-    if (first == last) {
-        return std::nullopt;
-    }
-    std::uint64_t magnitude = 0;
-    const auto [end, error] = std::from_chars(first, last, magnitude, hex ? 16 : 10);
-    if (error != std::errc{} || end != last) {
-        return std::nullopt;
-    }
-    if (hex) {
-        // Up to eight hex digits fill the 32 bits, the top one being the sign.
-        if (magnitude > std::numeric_limits<std::uint32_t>::max()) {
-            return std::nullopt;
-        }
-        const auto value = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
-        return static_cast<int>(negative ? -static_cast<std::uint32_t>(value)
-                                         : static_cast<std::uint32_t>(value));
-    }
-    // The range is checked on the magnitude, before any sign is applied: negating a
-    // magnitude of 2^63 or more would overflow.
-    constexpr auto kLargestPositive = std::uint64_t{std::numeric_limits<std::int32_t>::max()};
-    if (magnitude > (negative ? kLargestPositive + 1 : kLargestPositive)) {
-        return std::nullopt;
-    }
-    const auto value = static_cast<std::int64_t>(magnitude);
-    return static_cast<int>(negative ? -value : value);
+    return platform::readInteger32(input, true);
 }
 
 int ReadSettingInteger(const QString& file, const QString& section, const QString& key,

@@ -348,6 +348,16 @@ QByteArray progressiveJpegMissingScans() {
     return jpeg.left(jpeg.lastIndexOf("\xFF\xDA"));
 }
 
+// A progressive picture whose last scan comes again and again: each pass costs a
+// decode of the whole picture.
+QByteArray jpegWithRepeatedScans() {
+    const QByteArray jpeg = encode(quadrants(), "jpeg", true);
+    const qsizetype lastScan = jpeg.lastIndexOf("\xFF\xDA");
+    const qsizetype end = jpeg.lastIndexOf("\xFF\xD9");
+    const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
+    return jpeg.left(end) + scan.repeated(kMaxJpegScans + 1) + jpeg.mid(end);
+}
+
 QByteArray truncatedJpeg() {
     const QByteArray jpeg = noisyJpeg();
     return jpeg.left((startOfScan(jpeg) + jpeg.size()) / 2);
@@ -417,6 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"jpegHeaderOnly", decodeJpeg, jpegHeaderOnly},
                     Damage{"jpegTruncated", decodeJpeg, truncatedJpeg},
                     Damage{"jpegProgressiveMissingScans", decodeJpeg, progressiveJpegMissingScans},
+                    Damage{"jpegScansRepeated", decodeJpeg, jpegWithRepeatedScans},
                     Damage{"jpegSoiOnly", decodeJpeg, [] { return QByteArray("\xFF\xD8"); }},
                     Damage{"jpegHugeFrame", decodeJpeg, hugeJpeg},
                     Damage{"jpegBeyondItsOwnBudget",

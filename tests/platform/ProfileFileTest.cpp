@@ -1,5 +1,7 @@
 #include "platform/ProfileFile.h"
 
+#include "support/WarningLog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -333,6 +336,33 @@ TEST_F(ProfileFileTest, ReadOnlyFileFailsEvenForRoot) {
     EXPECT_FALSE(
         writeProfileString(path(), QStringLiteral("A"), QStringLiteral("x"), std::nullopt));
     EXPECT_EQ(fileBytes(), before);
+}
+
+// A file far larger than any settings file (a log written beside a chart, say)
+// is neither read nor rewritten, and says why; a FIFO never blocks the reader.
+TEST_F(ProfileFileTest, FilesBeyondTheLimitOrNotRegularAreNeitherReadNorWritten) {
+    const QByteArray huge = "[A]\r\nx=1\r\n" + QByteArray(kProfileFileMaxBytes, '\n');
+    writeFile(huge);
+    const test::WarningLog log;
+    EXPECT_EQ(readProfileString(path(), QStringLiteral("A"), QStringLiteral("x"),
+                                QStringLiteral("default")),
+              QStringLiteral("default"));
+    EXPECT_FALSE(
+        writeProfileString(path(), QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2")));
+    EXPECT_EQ(fileBytes(), huge);
+    ASSERT_EQ(log.messages().size(), 2);
+    for (const QString& message : log.messages()) {
+        EXPECT_TRUE(message.contains(path()) && message.contains(QStringLiteral("1 MiB")))
+            << message.toStdString();
+    }
+
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(readProfileString(fifo, QStringLiteral("A"), QStringLiteral("x"),
+                                QStringLiteral("default")),
+              QStringLiteral("default"));
+    EXPECT_FALSE(
+        writeProfileString(fifo, QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2")));
 }
 
 TEST_F(ProfileFileTest, MissingFolderFails) {

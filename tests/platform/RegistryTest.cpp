@@ -186,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedStore{"truncatedJson",
                                  R"({"Software\\Vantrelle\\Skyplot": {"Name": "x)"},
                     DamagedStore{"array", "[1, 2, 3]"}, DamagedStore{"blanks", " \n"},
-                    DamagedStore{"text", R"("Software")"}),
+                    DamagedStore{"text", R"("Software")"},
+                    // A valid store that no writer of ours makes is not read whole.
+                    DamagedStore{"beyondTheLimit", "{}" + QByteArray(kRegistryStoreMaxBytes, ' ')}),
     [](const testing::TestParamInfo<DamagedStore>& info) { return std::string(info.param.name); });
 
 // Identity of the store file: a write replaces the file, so a new inode means a

@@ -1,7 +1,9 @@
 #include "shared/ChartCalibration.h"
 
+#include "platform/ProfileFile.h"
 #include "shared/NumberText.h"
 #include "support/SeattleChart.h"
+#include "support/WarningLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -308,6 +310,21 @@ TEST_F(ChartCalibrationTest, AFailedSaveLeavesTheWholeFileAsItWas) {
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Seattle SEC.dat")});
+}
+
+// Ten megabytes of line ends beside a chart once cost a gigabyte and a frozen
+// window: a file beyond the limit reads as no calibration, is never rewritten,
+// and the log says why.
+TEST_F(ChartCalibrationTest, AFileBeyondTheLimitIsNeitherReadNorRewritten) {
+    const QByteArray huge =
+        "[ChartMetaData]\r\nxmin=1\r\n" + QByteArray(platform::kProfileFileMaxBytes, '\n');
+    writeFile(huge);
+    const test::WarningLog log;
+    EXPECT_EQ(describe(readChartCalibration(path())), describe(ChartCalibration{}));
+    EXPECT_FALSE(writeChartCoordinates(path(), {.xMin = "-123.25"}));
+    EXPECT_EQ(fileBytes(), huge);
+    ASSERT_FALSE(log.messages().isEmpty());
+    EXPECT_TRUE(log.messages().front().contains(path())) << log.messages().front().toStdString();
 }
 
 TEST_F(ChartCalibrationTest, AFailedSaveCreatesNoFile) {

@@ -83,6 +83,16 @@ TEST_F(CacheCleanup, DeletesCachedPageScriptsAtAnyDepthOnly) {
     }
 }
 
+TEST_F(CacheCleanup, TheSweepAfterAPageLoadDeletesTheSameOnItsWorker) {
+    const Registry registry(storeFile, cache.path() + QLatin1Char('/'));
+    CachedPageScriptSweep sweep;
+    EXPECT_TRUE(sweep.start(registry, cache.path()));
+    sweep.waitForDone();
+    EXPECT_FALSE(exists("a/deep/er/old_Skyplot_v2.js"));
+    EXPECT_TRUE(exists("a/map.js"));
+    EXPECT_TRUE(exists("Cache/Cache_Data/f_00002a"));
+}
+
 TEST_F(CacheCleanup, TheBrowserCacheAnswersWhenTheStoreHasNone) {
     const Registry registry(storeFile, cache.path() + QLatin1Char('/'));
     EXPECT_EQ(GetBrowserCacheFolder(registry), cache.path() + QLatin1Char('/'));

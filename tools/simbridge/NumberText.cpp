@@ -1,51 +1,18 @@
 #include "tools/simbridge/NumberText.h"
 
-#include <charconv>
-#include <cmath>
+#include "platform/TextGrammar.h"
 
 namespace vtl::simbridge {
 
-namespace {
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-} // namespace
-
-QByteArrayView trimBlanks(QByteArrayView text) {
-    while (!text.isEmpty() && isBlank(text.front())) {
-        text = text.sliced(1);
-    }
-    while (!text.isEmpty() && isBlank(text.back())) {
-        text.chop(1);
-    }
-    return text;
-}
-
 Parsed<double> parseNumber(QByteArrayView text) {
-    text = trimBlanks(text);
-    if (text.isEmpty()) {
-        return Rejection::Malformed;
+    // printf's "%+f" writes a leading plus; padding comes from "%10f".
+    const platform::NumberRead<double> read =
+        platform::readDecimal(platform::trimmed(text), platform::kAnyDecimal);
+    if (read.ok()) {
+        return read.value();
     }
-    // from_chars takes no leading plus, which printf's "%+f" writes.
-    if (text.front() == '+') {
-        text = text.sliced(1);
-        if (text.isEmpty() || text.front() == '-' || text.front() == '+') {
-            return Rejection::Malformed;
-        }
-    }
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (error == std::errc::result_out_of_range && stop == end) {
-        return Rejection::BadValue;
-    }
-    if (error != std::errc{} || stop != end) {
-        return Rejection::Malformed;
-    }
-    if (!std::isfinite(value)) {
-        return Rejection::BadValue;
-    }
-    return value;
+    return read.fault() == platform::NumberFault::Malformed ? Rejection::Malformed
+                                                            : Rejection::BadValue;
 }
 
 } // namespace vtl::simbridge

@@ -14,7 +14,4 @@ namespace vtl::simbridge {
 // wholly one number is Malformed.
 Parsed<double> parseNumber(QByteArrayView text);
 
-// The text without blanks (spaces, tabs) at either end.
-QByteArrayView trimBlanks(QByteArrayView text);
-
 } // namespace vtl::simbridge

@@ -1,5 +1,6 @@
 #include "tools/simbridge/Track.h"
 
+#include "platform/TextGrammar.h"
 #include "tools/simbridge/NumberText.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ std::variant<Track, TrackError> parseTrack(QByteArrayView text) {
         if (line.endsWith('\r')) {
             line.chop(1);
         }
-        line = trimBlanks(line);
+        line = platform::trimmed(line);
         if (line.isEmpty()) {
             continue;
         }

@@ -1,17 +1,25 @@
 #include "tools/simbridge/UdpIntake.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace vtl::simbridge {
 
 void readDatagrams(QUdpSocket& socket, qint64 limit,
                    const std::function<void(const QNetworkDatagram&)>& take) {
-    while (socket.hasPendingDatagrams()) {
+    for (int taken = 0; socket.hasPendingDatagrams(); ++taken) {
+        if (taken == kDatagramsPerTurn) {
+            // The rest waits for the next turn of the event loop, after the
+            // timers and the map's messages that a flood would otherwise starve.
+            QTimer::singleShot(0, &socket,
+                               [&socket, limit, take] { readDatagrams(socket, limit, take); });
+            return;
+        }
         const qint64 size = socket.pendingDatagramSize();
         const QNetworkDatagram datagram =
             socket.receiveDatagram(std::clamp<qint64>(size, 0, limit + 1));
         if (!datagram.isValid()) {
-            break; // an error, not a datagram: readyRead comes again when there is one
+            return; // an error, not a datagram: readyRead comes again when there is one
         }
         take(datagram);
     }

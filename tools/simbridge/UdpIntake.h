@@ -1,7 +1,8 @@
 #pragma once
 
 // Datagrams off a UDP socket, each read at most one byte past what a sender may
-// send, so that a larger one is known as such without reading it whole.
+// send, so that a larger one is known as such without reading it whole, and a
+// bounded number per turn, so that a flood from strangers starves nothing.
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -9,6 +10,10 @@
 #include <functional>
 
 namespace vtl::simbridge {
+
+// At most this many datagrams are read in one turn of the event loop; the rest
+// in the turns after it.
+inline constexpr int kDatagramsPerTurn = 64;
 
 void readDatagrams(QUdpSocket& socket, qint64 limit,
                    const std::function<void(const QNetworkDatagram&)>& take);
