@@ -9,10 +9,10 @@
 #include "FakeXPlane.h"
 #include "MapPeer.h"
 #include "support/WaitUntil.h"
-#include "tools/simbridge/Bridge.h"
-#include "tools/simbridge/FlightGearSource.h"
-#include "tools/simbridge/MapLink.h"
-#include "tools/simbridge/XPlaneSource.h"
+#include "simbridge/Bridge.h"
+#include "simbridge/FlightGearSource.h"
+#include "simbridge/MapLink.h"
+#include "simbridge/XPlaneSource.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 // rejection.
 
 #include "fuzz/FuzzSupport.h"
-#include "tools/simbridge/FlightGearProtocol.h"
+#include "simbridge/FlightGearProtocol.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // of a datagram, its pairs, and the position put together from them.
 
 #include "fuzz/FuzzSupport.h"
-#include "tools/simbridge/XPlaneProtocol.h"
+#include "simbridge/XPlaneProtocol.h"
 
 #include <cmath>
 

@@ -6,8 +6,8 @@
 #include "MapPeer.h"
 #include "support/ScopedRuntimeDir.h"
 #include "support/WaitUntil.h"
-#include "tools/simbridge/Bridge.h"
-#include "tools/simbridge/MapLink.h"
+#include "simbridge/Bridge.h"
+#include "simbridge/MapLink.h"
 
 #include <QTemporaryDir>
 #include <chrono>

@@ -3,7 +3,7 @@
 
 #include "BridgeHarness.h"
 #include "shared/PluginProtocol.h"
-#include "tools/simbridge/PositionSource.h"
+#include "simbridge/PositionSource.h"
 
 #include <QSignalSpy>
 

@@ -1,4 +1,4 @@
-#include "tools/simbridge/CommandLine.h"
+#include "simbridge/CommandLine.h"
 
 #include <gtest/gtest.h>
 

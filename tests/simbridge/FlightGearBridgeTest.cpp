@@ -2,7 +2,7 @@
 // simulator's sender reach the map; strangers and junk do not.
 
 #include "BridgeHarness.h"
-#include "tools/simbridge/FlightGearSource.h"
+#include "simbridge/FlightGearSource.h"
 
 #include <QUdpSocket>
 

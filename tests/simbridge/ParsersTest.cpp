@@ -3,9 +3,9 @@
 // or a wrong setting could make of one.
 
 #include "FakeXPlane.h"
-#include "tools/simbridge/FlightGearProtocol.h"
-#include "tools/simbridge/NumberText.h"
-#include "tools/simbridge/XPlaneProtocol.h"
+#include "simbridge/FlightGearProtocol.h"
+#include "simbridge/NumberText.h"
+#include "simbridge/XPlaneProtocol.h"
 
 #include <QtEndian>
 #include <cmath>

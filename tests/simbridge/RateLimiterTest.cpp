@@ -1,4 +1,4 @@
-#include "tools/simbridge/RateLimiter.h"
+#include "simbridge/RateLimiter.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -2,7 +2,7 @@
 // its own time from the first map registration, and it ends or starts over.
 
 #include "BridgeHarness.h"
-#include "tools/simbridge/ReplaySource.h"
+#include "simbridge/ReplaySource.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "tools/simbridge/Status.h"
+#include "simbridge/Status.h"
 
-#include "tools/simbridge/StatusPrinter.h"
+#include "simbridge/StatusPrinter.h"
 
 #include <gtest/gtest.h>
 

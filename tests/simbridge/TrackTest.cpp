@@ -1,4 +1,4 @@
-#include "tools/simbridge/Track.h"
+#include "simbridge/Track.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

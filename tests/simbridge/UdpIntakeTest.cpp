@@ -1,4 +1,4 @@
-#include "tools/simbridge/UdpIntake.h"
+#include "simbridge/UdpIntake.h"
 
 #include "support/WaitUntil.h"
 

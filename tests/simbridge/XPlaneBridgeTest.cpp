@@ -4,7 +4,7 @@
 
 #include "BridgeHarness.h"
 #include "FakeXPlane.h"
-#include "tools/simbridge/XPlaneSource.h"
+#include "simbridge/XPlaneSource.h"
 
 #include <QCoreApplication>
 #include <QTimer>

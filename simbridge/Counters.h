@@ -1,0 +1,28 @@
+#pragma once
+
+// What the bridge has seen and done since it started, for the status line.
+
+#include "simbridge/Rejection.h"
+
+#include <QtGlobal>
+#include <array>
+#include <numeric>
+
+namespace vtl::simbridge {
+
+struct Counters {
+    quint64 positions = 0; // usable positions from the source
+    std::array<quint64, kRejectionKinds> rejected{};
+    quint64 sent = 0;     // handed to the map window
+    quint64 answered = 0; // answered by it
+    quint64 replaced = 0; // held back by the rate limit or the sender, then replaced
+    quint64 lost = 0;     // maps that stopped answering
+
+    quint64 rejectedTotal() const {
+        return std::accumulate(rejected.begin(), rejected.end(), quint64(0));
+    }
+    quint64& rejectedFor(Rejection why) { return rejected[std::size_t(why)]; }
+    quint64 rejectedFor(Rejection why) const { return rejected[std::size_t(why)]; }
+};
+
+} // namespace vtl::simbridge
