@@ -1,6 +1,7 @@
 #include "ChartManagerFixture.h"
 #include "chartmanager/ChartCoordsPage.h"
 #include "chartmanager/ZoomSettingsPage.h"
+#include "support/FileBytes.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,12 +36,8 @@ protected:
     QString calibration(const char* chart) const {
         return chartPath("Alaska", QString::fromLatin1(chart) + ".dat");
     }
-    std::optional<QByteArray> fileBytes(const QString& path) const {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        return file.readAll();
+    static std::optional<QByteArray> fileBytes(const QString& path) {
+        return test::fileBytes(path);
     }
     QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
     QStringList editTexts() const {

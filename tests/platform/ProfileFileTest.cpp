@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "support/FileBytes.h"
 #include "support/WarningLog.h"
 
 #include <QDir>
@@ -21,17 +22,9 @@ protected:
     QString path() const { return m_dir.filePath(QStringLiteral("test.ini")); }
 
     void writeFile(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(test::writeFileBytes(path(), bytes));
     }
-
-    std::optional<QByteArray> fileBytes() const {
-        QFile file(path());
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
-    }
+    std::optional<QByteArray> fileBytes() const { return test::fileBytes(path()); }
 
     QTemporaryDir m_dir;
 };

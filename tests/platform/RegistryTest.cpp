@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "support/FileBytes.h"
 #include "support/WarningLog.h"
 
 #include <QDir>
@@ -29,15 +30,10 @@ protected:
 
     void writeStore(const QByteArray& bytes) const {
         QDir().mkpath(QFileInfo(storeFile()).absolutePath());
-        QFile file(storeFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(test::writeFileBytes(storeFile(), bytes));
     }
 
-    QByteArray storeBytes() const {
-        QFile file(storeFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray storeBytes() const { return test::fileBytes(storeFile()).value_or(QByteArray()); }
 
     QTemporaryDir m_dir;
 };

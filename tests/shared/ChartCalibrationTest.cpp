@@ -2,6 +2,7 @@
 
 #include "platform/ProfileFile.h"
 #include "shared/NumberText.h"
+#include "support/FileBytes.h"
 #include "support/SeattleChart.h"
 #include "support/WarningLog.h"
 
@@ -32,18 +33,9 @@ protected:
     QString path() const { return m_dir.filePath(QStringLiteral("Seattle SEC.dat")); }
 
     void writeFile(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(test::writeFileBytes(path(), bytes));
     }
-
-    std::optional<QByteArray> fileBytes() const {
-        QFile file(path());
-        if (!file.open(QIODevice::ReadOnly)) {
-            return std::nullopt;
-        }
-        return file.readAll();
-    }
+    std::optional<QByteArray> fileBytes() const { return test::fileBytes(path()); }
 
     QTemporaryDir m_dir;
 };
