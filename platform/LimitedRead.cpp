@@ -9,23 +9,23 @@ FileRead readFileUpTo(const QString& path, qint64 limit) {
     FileRead result;
     const QFileInfo info(path);
     if (!info.exists()) {
-        result.error = QStringLiteral("%1: no such file").arg(path);
+        result.error = QStringLiteral("cannot open %1: no such file").arg(path);
         return result;
     }
     // A FIFO or a device could block or never end.
     if (!info.isFile()) {
-        result.error = QStringLiteral("%1: not a regular file").arg(path);
+        result.error = QStringLiteral("cannot open %1: not a regular file").arg(path);
         return result;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
+        result.error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
         return result;
     }
     result.bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError) {
         result.bytes.clear();
-        result.error = QStringLiteral("%1: cannot read: %2").arg(path, file.errorString());
+        result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return result;
     }
     if (result.bytes.size() > limit) {
@@ -39,7 +39,7 @@ FileRead readFileLimited(const QString& path, qint64 limit) {
     FileRead result = readFileUpTo(path, limit);
     if (result.ok() && result.cutOff) {
         result.bytes.clear();
-        result.error = QStringLiteral("%1: larger than %2, more than a file of its kind holds")
+        result.error = QStringLiteral("%1 is larger than %2, more than a file of its kind holds")
                            .arg(path, byteCountText(limit));
     }
     return result;

@@ -1,6 +1,7 @@
 #include "simbridge/ReplaySource.h"
 
-#include <QFile>
+#include "platform/LimitedRead.h"
+
 #include <algorithm>
 
 namespace vtl::simbridge {
@@ -53,13 +54,11 @@ void ReplaySource::advance() {
 }
 
 std::variant<Track, QString> loadTrack(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    const platform::FileRead read = platform::readFileLimited(path, kMaxTrackBytes);
+    if (!read.ok()) {
+        return read.error;
     }
-    // One byte more than allowed tells a file that is too large.
-    const QByteArray text = file.read(kMaxTrackBytes + 1);
-    auto parsed = parseTrack(text);
+    auto parsed = parseTrack(read.bytes);
     if (const auto* error = std::get_if<TrackError>(&parsed)) {
         const QString where =
             error->line > 0 ? QStringLiteral("%1, line %2").arg(path).arg(error->line) : path;

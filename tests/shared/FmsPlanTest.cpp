@@ -259,7 +259,7 @@ TEST_F(PlanFileTest, FilesThatCannotBeLoadedAreNamedByTheirPath) {
         const PlanReadResult result = readFlightPlan(path);
         ASSERT_FALSE(result.readable()) << path.toStdString();
         EXPECT_EQ(result.error().fault, PlanFault::CannotLoad) << path.toStdString();
-        EXPECT_TRUE(result.error().cause.startsWith(path + QStringLiteral(": "))) << said(result);
+        EXPECT_TRUE(result.error().cause.startsWith(QStringLiteral("cannot open ") + path + u':')) << said(result);
     }
 }
 
