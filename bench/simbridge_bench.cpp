@@ -2,7 +2,10 @@
 // on the window bus, through the simulator bridge as its program builds it: a
 // fake X-Plane (RREF answers) or a FlightGear sender on this thread, the map
 // window on a thread of its own, as the map program is a process of its own.
-// One datagram at a time, each waiting for its record, without a rate limit.
+// One datagram at a time, each waiting for its record, without a rate limit;
+// then FlightGear's lines paced as a simulator sends them (10 a second with
+// FlightGear's jitter, and 50 a second) through the default limit of 10 a
+// second, against the same pace with no limit: what the limit adds.
 //
 //   build/bin/simbridge_bench [datagrams]
 
@@ -16,8 +19,10 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUdpSocket>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -72,6 +77,77 @@ void print(const char* what, Figures figures) {
     std::printf("%-28s %zu datagrams: median %.3f ms, p99 %.3f ms, max %.3f ms"
                 " (lost %d, wrong %d)\n",
                 what, ms.size(), at(0.5), at(0.99), ms.back(), figures.lost, figures.wrong);
+}
+
+// FlightGear's own 10 a second: gaps of 90 to 110 ms, half of them short.
+std::chrono::microseconds jitteredGap(int i) {
+    static constexpr int kGapsUs[] = {92'000, 108'500, 95'000, 106'000, 90'500,
+                                      110'000, 99'000, 101'500, 97'000, 104'000};
+    return std::chrono::microseconds(kGapsUs[i % 10]);
+}
+
+struct Paced {
+    std::vector<double> delaysMs; // datagram to record, for each that went
+    int thinned = 0;              // datagrams the limit took out
+};
+
+double flightGearLatitude(int i) {
+    return 47.0 + 0.0001 * i;
+}
+
+// count datagrams at the given gaps, then the records they became.
+Paced pace(int count, const std::function<std::chrono::microseconds(int)>& gap,
+           test::MapPeer& map, quint16 port) {
+    QUdpSocket flightgear;
+    const std::size_t before = map.recordCount();
+    std::vector<WallClock::time_point> sentAt(static_cast<std::size_t>(count));
+    int next = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    const auto sendNext = [&] {
+        sentAt[std::size_t(next)] = WallClock::now();
+        flightgear.writeDatagram(QByteArray::number(flightGearLatitude(next), 'f', 8) +
+                                     ",-122.30000000,90.00\n",
+                                 QHostAddress::LocalHost, port);
+        if (++next < count) {
+            timer.start(std::chrono::ceil<std::chrono::milliseconds>(gap(next)));
+        }
+    };
+    QObject::connect(&timer, &QTimer::timeout, sendNext);
+    sendNext();
+    test::waitUntil([&] { return next == count; }, std::chrono::minutes(5));
+    // Long enough for the last, held until the stream is quiet, to go.
+    test::waitUntil([] { return false; }, 500ms);
+
+    Paced paced;
+    std::vector<bool> arrived(static_cast<std::size_t>(count), false);
+    const auto records = map.records();
+    for (std::size_t r = before; r < records.size(); ++r) {
+        const int i = int(std::lround((records[r].lat - 47.0) / 0.0001));
+        if (i < 0 || i >= count || arrived[std::size_t(i)]) {
+            continue;
+        }
+        arrived[std::size_t(i)] = true;
+        // The last of a stream that stops waits for the quiet on purpose.
+        if (i < count - 1) {
+            paced.delaysMs.push_back(
+                std::chrono::duration<double, std::milli>(records[r].at - sentAt[std::size_t(i)])
+                    .count());
+        }
+    }
+    paced.thinned = int(std::count(arrived.begin(), arrived.end(), false));
+    return paced;
+}
+
+void printPaced(const char* what, Paced paced) {
+    auto& ms = paced.delaysMs;
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * double(ms.size())))];
+    };
+    std::printf("%-34s %zu went: median %.3f ms, p99 %.3f ms, max %.3f ms; thinned %d\n", what,
+                ms.size(), at(0.5), at(0.99), ms.back(), paced.thinned);
 }
 
 bool registerMap(test::MapPeer& map, const MapLink& link) {
@@ -143,6 +219,26 @@ int main(int argc, char** argv) {
             });
         ok = ok && figures.lost == 0 && figures.wrong == 0;
         print("FlightGear line to record:", figures);
+    }
+    for (const double limit : {0.0, 10.0}) {
+        FlightGearSettings settings;
+        settings.port = 0;
+        FlightGearSource source(settings);
+        MapLink link;
+        Bridge bridge(source, link, BridgeSettings{limit, steadyClock()});
+        QString error;
+        if (!source.start(&error) || !registerMap(map, link)) {
+            std::fprintf(stderr, "FlightGear setup failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        const int seconds = std::max(5, count / 100);
+        const QByteArray jittered =
+            limit > 0 ? "jittered 10/s, limit 10/s:" : "jittered 10/s, no limit:";
+        printPaced(jittered.constData(), pace(seconds * 10, jitteredGap, map, source.localPort()));
+        const QByteArray fast = limit > 0 ? "50/s, limit 10/s:" : "50/s, no limit:";
+        printPaced(fast.constData(),
+                   pace(seconds * 50, [](int) { return std::chrono::microseconds(20'000); }, map,
+                        source.localPort()));
     }
     return ok ? 0 : 1;
 }

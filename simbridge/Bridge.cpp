@@ -21,6 +21,7 @@ Bridge::Bridge(PositionSource& source, MapLink& map, BridgeSettings settings, QO
 
     connect(&map, &MapLink::registered, this, [this](platform::WindowHandle window) {
         emit note(QStringLiteral("map window %1 registered").arg(window));
+        emit mapChanged();
         m_source.mapRegistered();
     });
     connect(&map, &MapLink::answered, this, [this] {
@@ -32,6 +33,7 @@ Bridge::Bridge(PositionSource& source, MapLink& map, BridgeSettings settings, QO
         ++m_counters.lost;
         emit note(QStringLiteral("map window %1 did not answer: waiting for a map to register")
                       .arg(window));
+        emit mapChanged();
         finishIfDone();
     });
 }
@@ -41,15 +43,16 @@ void Bridge::take(const Position& position) {
     m_last = position;
     const SteadyTime now = m_settings.clock();
     m_lastHeardAt = now;
-    const quint64 replacedBefore = m_limiter.replaced();
+    const quint64 thinnedBefore = m_limiter.thinned();
     if (const auto ready = m_limiter.offer(position, now)) {
         m_heldTimer.stop();
         send(*ready);
-    } else if (!m_heldTimer.isActive()) {
+    } else {
+        // Each newer held position moves the time its turn comes.
         const auto due = m_limiter.heldUntil().value_or(now);
         m_heldTimer.start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
     }
-    m_counters.replaced += m_limiter.replaced() - replacedBefore;
+    m_counters.thinned += m_limiter.thinned() - thinnedBefore;
 }
 
 void Bridge::sendHeld() {

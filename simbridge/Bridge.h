@@ -37,6 +37,8 @@ public:
 signals:
     // A line worth keeping in the terminal: a map registered or went away.
     void note(const QString& line);
+    // The map window registered or went away: the status should say so now.
+    void mapChanged();
     // The source has ended and its last record has gone out.
     void finished();
 

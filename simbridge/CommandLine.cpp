@@ -179,8 +179,8 @@ QString usageText() {
                "  replay       flies a track file (lines: seconds latitude longitude heading)\n"
                "               from the first map registration, --rate positions a second (10),\n"
                "               --loop to start over at the end.\n"
-               "  --max-rate   records a second to the map at most, the newest kept (10; 0 no "
-               "limit)\n"
+               "  --max-rate   records a second to the map at most, on average: a faster\n"
+               "               stream is thinned, a slower one passes at once (10; 0 no limit)\n"
                "\n"
                "See docs/simulators.md.\n");
 }

@@ -15,7 +15,8 @@ struct Counters {
     std::array<quint64, kRejectionKinds> rejected{};
     quint64 sent = 0;     // handed to the map window
     quint64 answered = 0; // answered by it
-    quint64 replaced = 0; // held back by the rate limit or the sender, then replaced
+    quint64 thinned = 0;  // taken out by the rate limit: a faster stream thinned to it
+    quint64 replaced = 0; // waiting for a busy map, then replaced by a newer one
     quint64 lost = 0;     // maps that stopped answering
 
     quint64 rejectedTotal() const {

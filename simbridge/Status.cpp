@@ -36,8 +36,14 @@ QString formatStatus(const StatusSnapshot& status) {
     } else {
         parts << QStringLiteral("no position yet");
     }
-    parts << (status.map != 0 ? QStringLiteral("map %1").arg(status.map)
+    parts << (status.map != 0 ? QStringLiteral("map %1 registered").arg(status.map)
                               : QStringLiteral("no map registered"));
+    if (status.counters.thinned > 0) {
+        parts << QStringLiteral("thinned %1 to the limit").arg(status.counters.thinned);
+    }
+    if (status.counters.replaced > 0) {
+        parts << QStringLiteral("replaced %1 while the map was busy").arg(status.counters.replaced);
+    }
     const quint64 dropped = status.counters.rejectedTotal();
     QString drops = QStringLiteral("dropped %1").arg(dropped);
     if (dropped > 0) {
@@ -65,19 +71,22 @@ double perSecond(quint64 before, quint64 after, std::chrono::nanoseconds apart) 
 SilenceNotice::SilenceNotice(std::chrono::seconds limit) : m_limit(limit) {}
 
 std::optional<QString> SilenceNotice::update(std::chrono::nanoseconds silentFor,
-                                             const QString& source, const QString& advice) {
+                                             const QString& source, const QString& advice,
+                                             bool heardAny) {
     if (advice.isEmpty()) {
         return std::nullopt;
     }
     if (silentFor >= m_limit && !m_said) {
         m_said = true;
+        m_heardBeforeSilence = heardAny;
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(silentFor).count();
         return QStringLiteral("no data from %1 for %2 s \u2014 %3")
             .arg(source, QString::number(seconds), advice);
     }
     if (silentFor < m_limit && m_said) {
         m_said = false;
-        return QStringLiteral("data from %1 again").arg(source);
+        return m_heardBeforeSilence ? QStringLiteral("data from %1 again").arg(source)
+                                    : QStringLiteral("first data from %1").arg(source);
     }
     return std::nullopt;
 }

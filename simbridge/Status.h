@@ -35,13 +35,16 @@ public:
     explicit SilenceNotice(std::chrono::seconds limit = std::chrono::seconds(5));
 
     // The line to print now, if any. An empty advice means silence is normal
-    // for this source: nothing is said.
+    // for this source: nothing is said. heardAny: some data came since the
+    // start, so that data after a silence comes "again" only when it had come
+    // before.
     std::optional<QString> update(std::chrono::nanoseconds silentFor, const QString& source,
-                                  const QString& advice);
+                                  const QString& advice, bool heardAny);
 
 private:
     std::chrono::seconds m_limit;
     bool m_said = false;
+    bool m_heardBeforeSilence = false;
 };
 
 } // namespace vtl::simbridge

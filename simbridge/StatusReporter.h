@@ -20,10 +20,14 @@ public:
                    std::chrono::milliseconds interval = std::chrono::seconds(1),
                    QObject* parent = nullptr);
 
-    // Shows the status now (the timer does so at every interval).
+    // Measures the rates over the interval and shows the status (the timer
+    // does so at every interval).
     void report();
 
 private:
+    // The status with the rates last measured: at once when the map changes.
+    void show();
+
     const Bridge& m_bridge;
     StatusPrinter& m_printer;
     const Clock m_clock;
@@ -31,6 +35,8 @@ private:
     SilenceNotice m_silence;
     Counters m_before;
     SteadyTime m_beforeAt;
+    double m_inPerSecond = 0;
+    double m_outPerSecond = 0;
 };
 
 } // namespace vtl::simbridge

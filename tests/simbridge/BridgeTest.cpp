@@ -4,6 +4,7 @@
 #include "BridgeHarness.h"
 #include "shared/PluginProtocol.h"
 #include "simbridge/PositionSource.h"
+#include "simbridge/StatusReporter.h"
 
 #include <QSignalSpy>
 
@@ -33,26 +34,33 @@ protected:
 
 } // namespace
 
-TEST_F(BridgeTest, ABurstGivesTheMapTheFirstAndThenTheNewest) {
+TEST_F(BridgeTest, ABurstGoesAsFarAsTheAllowanceAndThenTheNewestOnceQuiet) {
     MapPeer map;
-    Bridge bridge(source, link, BridgeSettings{20, steadyClock()}); // one per 50 ms
+    Bridge bridge(source, link, BridgeSettings{20, steadyClock()}); // an allowance of 20
     ASSERT_TRUE(registerMap(map, link));
     EXPECT_EQ(source.registrations, 1);
-    // Far faster than 20 a second: all within the first interval.
+    // Far faster than 20 a second: all within one interval.
     for (int i = 0; i < 50; ++i) {
         source.give({double(i), -122.0, 90});
     }
-    ASSERT_TRUE(waitUntil([&] { return map.recordCount() >= 2; }, kHangLimit));
-    ASSERT_TRUE(waitUntil([&] { return link.idle(); }, kHangLimit));
+    ASSERT_TRUE(waitUntil(
+        [&] { return map.recordCount() > 0 && map.records().back().lat == 49 && link.idle(); },
+        kHangLimit));
+    // The first twenty went at once (the sender passing on the newest of them
+    // while one was in flight), the rest but the newest were thinned.
     const auto records = map.records();
-    ASSERT_EQ(records.size(), 2U);
-    EXPECT_EQ(records[0].lat, 0);
-    EXPECT_EQ(records[1].lat, 49);
-    // Held for its turn, not sent at once (loosely: the sends' own times vary).
-    EXPECT_GE(records[1].at - records[0].at, 20ms);
+    EXPECT_LE(records.front().lat, 19);
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        EXPECT_GT(records[i].lat, records[i - 1].lat) << "older after newer at " << i;
+    }
+    // The newest waited for the stream to be quiet for an interval (loosely:
+    // the sends' own times vary).
+    EXPECT_GE(records.back().at - records.front().at, 30ms);
     EXPECT_EQ(bridge.counters().positions, 50U);
-    EXPECT_EQ(bridge.counters().sent, 2U);
-    EXPECT_EQ(bridge.counters().replaced, 48U);
+    EXPECT_EQ(bridge.counters().sent, 21U);
+    EXPECT_EQ(bridge.counters().thinned, 29U);
+    // The sender keeps only the newest while one is in flight.
+    EXPECT_EQ(records.size() + bridge.counters().replaced, 21U);
 }
 
 TEST_F(BridgeTest, WithoutALimitEveryPositionGoesOrIsReplacedByANewer) {
@@ -141,14 +149,32 @@ TEST_F(BridgeTest, RegistrationsOtherThanAMapWindowAreRefused) {
 
 TEST_F(BridgeTest, FinishesOnceTheSourceEndsAndTheLastRecordIsAnswered) {
     MapPeer map;
-    Bridge bridge(source, link, BridgeSettings{5, steadyClock()});
+    Bridge bridge(source, link, BridgeSettings{5, steadyClock()}); // an allowance of five
     QSignalSpy finished(&bridge, &Bridge::finished);
     ASSERT_TRUE(registerMap(map, link));
-    source.give({1, 1, 1});
-    source.give({2, 2, 2}); // held by the rate limit
+    for (int i = 1; i <= 6; ++i) {
+        source.give({double(i), 1, 1}); // the sixth is held by the rate limit
+    }
     source.end();
     EXPECT_EQ(finished.count(), 0) << "the last position has not gone yet";
     ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, kHangLimit));
-    ASSERT_EQ(map.recordCount(), 2U);
-    EXPECT_EQ(map.records().back().lat, 2);
+    EXPECT_EQ(map.records().back().lat, 6);
+    EXPECT_EQ(bridge.counters().sent, 6U);
+}
+
+// The status line says a map registered as soon as it has, not at the next
+// reading of the rates.
+TEST_F(BridgeTest, TheStatusSaysAMapRegisteredAtOnce) {
+    Bridge bridge(source, link, BridgeSettings{0, steadyClock()});
+    QByteArray out;
+    StatusPrinter printer([&out](const QByteArray& bytes) { out += bytes; }, false);
+    const StatusReporter reporter(bridge, printer, steadyClock(), std::chrono::hours(1));
+    MapPeer map;
+    ASSERT_TRUE(registerMap(map, link));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return out.contains(QStringLiteral("map %1 registered").arg(map.handle()).toUtf8());
+        },
+        kHangLimit))
+        << out.toStdString();
 }

@@ -15,52 +15,78 @@ Position at(double lat) {
 
 const SteadyTime kStart{};
 
-} // namespace
-
-TEST(RateLimit, SendsAtMostSoManyASecondKeepingTheNewest) {
-    RateLimiter limiter(10); // one every 100 ms
-    // 60 a second for one second, as X-Plane could send them.
-    std::vector<std::pair<SteadyTime, double>> sent;
-    for (int i = 0; i < 60; ++i) {
-        const SteadyTime now = kStart + std::chrono::microseconds(i * 16'667);
-        if (const auto due = limiter.release(now)) {
-            sent.push_back({now, due->lat});
-        }
-        if (const auto p = limiter.offer(at(i), now)) {
-            sent.push_back({now, p->lat});
-        }
-    }
-    ASSERT_GE(sent.size(), 9U);
-    ASSERT_LE(sent.size(), 11U);
-    EXPECT_EQ(sent.front().second, 0);
-    for (std::size_t i = 1; i < sent.size(); ++i) {
-        EXPECT_GE(sent[i].first - sent[i - 1].first, 100ms) << i;
-        EXPECT_GT(sent[i].second, sent[i - 1].second) << "older after newer at " << i;
-    }
-    EXPECT_GT(limiter.replaced(), 40U);
+// FlightGear's own 10 a second: gaps of 90 to 110 ms in a repeating pattern,
+// half of them short, averaging just over 100 ms.
+std::chrono::microseconds jitteredGap(int i) {
+    static constexpr int kGapsUs[] = {92'000,  108'500, 95'000,  106'000, 90'500,
+                                      110'000, 99'000,  101'500, 97'000,  104'000};
+    return std::chrono::microseconds(kGapsUs[i % 10]);
 }
 
-TEST(RateLimit, HoldsOnlyTheNewestUntilItsTurn) {
-    RateLimiter limiter(4); // 250 ms
-    ASSERT_TRUE(limiter.offer(at(1), kStart));
+} // namespace
+
+// A stream at the limit goes through whole and at once, jitter and all: ten
+// minutes of it, not one position held.
+TEST(RateLimit, AStreamAtTheLimitPassesUndelayed) {
+    RateLimiter limiter(10);
+    SteadyTime now = kStart;
+    for (int i = 0; i < 6000; ++i) {
+        now += jitteredGap(i);
+        ASSERT_TRUE(limiter.offer(at(i), now)) << "held at " << i;
+    }
     EXPECT_FALSE(limiter.heldUntil());
-    EXPECT_FALSE(limiter.offer(at(2), kStart + 10ms));
-    EXPECT_FALSE(limiter.offer(at(3), kStart + 20ms));
-    EXPECT_EQ(limiter.replaced(), 1U);
+    EXPECT_EQ(limiter.thinned(), 0U);
+}
+
+// A faster stream is thinned to the limit; what goes, goes at once, newest
+// last, and what was taken out is counted.
+TEST(RateLimit, AFasterStreamIsThinnedToTheLimit) {
+    RateLimiter limiter(10);
+    std::vector<double> sent;
+    constexpr int kOffered = 500; // 50 a second for 10 s
+    SteadyTime now = kStart;
+    for (int i = 0; i < kOffered; ++i) {
+        now += 20ms;
+        if (const auto released = limiter.release(now)) {
+            sent.push_back(released->lat);
+        }
+        if (const auto p = limiter.offer(at(i), now)) {
+            sent.push_back(p->lat);
+        }
+    }
+    // Ten a second, and at the start the allowance of one second's worth.
+    EXPECT_GE(sent.size(), 100U);
+    EXPECT_LE(sent.size(), 111U);
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        EXPECT_GT(sent[i], sent[i - 1]) << "older after newer at " << i;
+    }
+    // What is neither sent nor thinned is the newest, held for its turn.
+    const std::size_t held = limiter.heldUntil() ? 1 : 0;
+    EXPECT_EQ(limiter.thinned() + sent.size() + held, std::size_t(kOffered));
+}
+
+// Beyond the allowance, only the newest waits, and only until the stream has
+// been quiet for an interval and the allowance has one position again.
+TEST(RateLimit, HoldsOnlyTheNewestUntilTheStreamIsQuiet) {
+    RateLimiter limiter(4); // 250 ms; an allowance of four
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(limiter.offer(at(i), kStart));
+    }
+    EXPECT_FALSE(limiter.offer(at(4), kStart + 10ms));
+    EXPECT_FALSE(limiter.offer(at(5), kStart + 20ms));
+    EXPECT_EQ(limiter.thinned(), 1U);
+    // One position's allowance again at 250 ms; quiet for an interval at 270 ms.
     ASSERT_TRUE(limiter.heldUntil());
-    EXPECT_EQ(*limiter.heldUntil(), kStart + 250ms);
-    EXPECT_FALSE(limiter.release(kStart + 249ms));
-    const auto released = limiter.release(kStart + 250ms);
+    EXPECT_EQ(*limiter.heldUntil(), kStart + 270ms);
+    EXPECT_FALSE(limiter.release(kStart + 269ms));
+    const auto released = limiter.release(kStart + 270ms);
     ASSERT_TRUE(released);
-    EXPECT_EQ(released->lat, 3);
-    EXPECT_FALSE(limiter.heldUntil());
+    EXPECT_EQ(released->lat, 5);
     EXPECT_FALSE(limiter.release(kStart + 900ms)) << "nothing held, nothing released";
-    // Its turn came unasked: the next position goes at once and the held one is dropped.
-    EXPECT_FALSE(limiter.offer(at(4), kStart + 300ms));
-    const auto next = limiter.offer(at(5), kStart + 600ms);
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->lat, 5);
-    EXPECT_FALSE(limiter.heldUntil());
+    // The allowance refills with time: after a quiet second, four go at once again.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(limiter.offer(at(10 + i), kStart + 1300ms)) << i;
+    }
 }
 
 TEST(RateLimit, NoLimitLetsEverythingThrough) {
@@ -69,6 +95,6 @@ TEST(RateLimit, NoLimitLetsEverythingThrough) {
         for (int i = 0; i < 100; ++i) {
             EXPECT_TRUE(limiter.offer(at(i), kStart)) << none;
         }
-        EXPECT_EQ(limiter.replaced(), 0U);
+        EXPECT_EQ(limiter.thinned(), 0U);
     }
 }

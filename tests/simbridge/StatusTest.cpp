@@ -17,9 +17,18 @@ TEST(StatusLine, SaysSourceStateRatesPositionMapAndDrops) {
     status.map = 1234;
     status.counters.rejectedFor(Rejection::Short) = 2;
     status.counters.rejectedFor(Rejection::WrongSender) = 1;
-    EXPECT_EQ(formatStatus(status).toStdString(),
-              "X-Plane at 127.0.0.1:49000: receiving, 20.0 in/s, 10.0 to map/s, "
-              "47.44900 -122.30900 hdg 123.4, map 1234, dropped 3 (2 short, 1 stranger)");
+    EXPECT_EQ(
+        formatStatus(status).toStdString(),
+        "X-Plane at 127.0.0.1:49000: receiving, 20.0 in/s, 10.0 to map/s, "
+        "47.44900 -122.30900 hdg 123.4, map 1234 registered, dropped 3 (2 short, 1 stranger)");
+
+    // What the limit thinned and what waited for a busy map, once there is any.
+    status.counters.thinned = 12;
+    status.counters.replaced = 3;
+    EXPECT_TRUE(formatStatus(status).endsWith(
+        QLatin1String("map 1234 registered, thinned 12 to the limit, replaced 3 while the map "
+                      "was busy, dropped 3 (2 short, 1 stranger)")))
+        << formatStatus(status).toStdString();
 
     status.last->heading = 359.97;
     EXPECT_TRUE(formatStatus(status).contains(QLatin1String(" hdg 0.0,")));
@@ -42,19 +51,29 @@ TEST(SilenceNotice, SaysOnceWhenNothingComesAndOnceWhenItDoes) {
     SilenceNotice notice(5s);
     const QString source = QStringLiteral("X-Plane at 127.0.0.1:49000");
     const QString advice = QStringLiteral("is it running, and is its network output on?");
-    EXPECT_FALSE(notice.update(4s, source, advice));
-    const auto said = notice.update(5200ms, source, advice);
+    EXPECT_FALSE(notice.update(4s, source, advice, true));
+    const auto said = notice.update(5200ms, source, advice, true);
     ASSERT_TRUE(said);
     EXPECT_EQ(said->toStdString(), "no data from X-Plane at 127.0.0.1:49000 for 5 s \u2014 is it "
                                    "running, and is its network output on?");
-    EXPECT_FALSE(notice.update(30s, source, advice)) << "said once per silence";
-    const auto back = notice.update(100ms, source, advice);
+    EXPECT_FALSE(notice.update(30s, source, advice, true)) << "said once per silence";
+    const auto back = notice.update(100ms, source, advice, true);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->contains(QLatin1String("again")));
-    EXPECT_FALSE(notice.update(200ms, source, advice));
+    EXPECT_EQ(back->toStdString(), "data from X-Plane at 127.0.0.1:49000 again");
+    EXPECT_FALSE(notice.update(200ms, source, advice, true));
     // A source for which silence is normal (a replay waiting for its map).
     SilenceNotice quiet(5s);
-    EXPECT_FALSE(quiet.update(60s, QStringLiteral("replay of x"), QString()));
+    EXPECT_FALSE(quiet.update(60s, QStringLiteral("replay of x"), QString(), false));
+}
+
+// Data that comes after a silence from the start comes for the first time.
+TEST(SilenceNotice, DataComesAgainOnlyWhenItHadComeBefore) {
+    SilenceNotice notice(5s);
+    const QString source = QStringLiteral("FlightGear on port 5500");
+    ASSERT_TRUE(notice.update(6s, source, QStringLiteral("is it running?"), false));
+    const auto first = notice.update(10ms, source, QStringLiteral("is it running?"), true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->toStdString(), "first data from FlightGear on port 5500");
 }
 
 TEST(StatusPrinter, RedrawsInPlaceOnATerminalAndWritesLinesElsewhere) {
