@@ -53,6 +53,28 @@ QString busFolder();
 // Lowest live handle whose class (and caption, when given) match exactly; 0 if none.
 WindowHandle findWindow(const QString& className, const std::optional<QString>& caption = {});
 
+// Whether the window is still on the bus (IsWindow): its publisher holds its
+// entry, which ends with the publisher's process however it ends. Nothing is
+// sent to the window.
+bool isWindow(WindowHandle handle);
+
+// Tells, from the bus folder, that a window came onto the bus or left it. A
+// window whose process died without a word leaves its entry behind: isWindow
+// finds that one.
+class BusWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit BusWatcher(QObject* parent = nullptr);
+    ~BusWatcher() override;
+
+signals:
+    void windowsChanged();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // --- Sending ----------------------------------------------------------------
 
 inline constexpr std::chrono::milliseconds kSendTimeout{5000};

@@ -13,6 +13,7 @@
 #include "shared/MapZoom.h"
 #include "skyplot/AircraftMarker.h"
 #include "skyplot/ChartPanel.h"
+#include "skyplot/ConnectionStatus.h"
 #include "skyplot/FlightPlanDrawing.h"
 #include "skyplot/FlightPlanPanel.h"
 #include "skyplot/MapMenuPanel.h"
@@ -115,12 +116,15 @@ bool TfrmMain_Skyplot::isTrackingOn() const {
     return m_connection->isTrackingOn();
 }
 
+std::chrono::milliseconds TfrmMain_Skyplot::scaledTime(std::chrono::milliseconds designed) const {
+    return std::chrono::milliseconds(
+        std::lround(static_cast<double>(designed.count()) * m_options.timeScale));
+}
+
 std::chrono::milliseconds TfrmMain_Skyplot::answerTime(std::chrono::milliseconds designed) const {
     // Scaled like every wait, but never so short that a working peer could miss
     // it on a busy machine.
-    return std::max(std::chrono::milliseconds(
-                        std::lround(static_cast<double>(designed.count()) * m_options.timeScale)),
-                    kShortestAnswerTime);
+    return std::max(scaledTime(designed), kShortestAnswerTime);
 }
 
 void TfrmMain_Skyplot::pause(std::uint32_t milliseconds) const {
@@ -150,6 +154,8 @@ void TfrmMain_Skyplot::CreateParams() {
         !m_secondCopy, this);
     m_connection->setCopyDataHandler(
         [this](std::uint64_t dwData, const QByteArray& data) { return WMCopyData(dwData, data); });
+    m_connection->setWatchInterval(scaledTime(SimulatorConnection::kWatchInterval));
+    new ConnectionStatus(*m_connection, *pnlSkyplot, this);
 }
 
 void TfrmMain_Skyplot::FormCreate() {
@@ -189,15 +195,7 @@ void TfrmMain_Skyplot::FormCreate() {
 }
 
 void TfrmMain_Skyplot::buildComponents() {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    setFont(font);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kPanelColour);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    setPalette(palette);
-
+    dressSkinnedWindow(this);
     m_skin = new SkinControls(this);
     connect(m_skin, &SkinControls::closeClicked, this, &TfrmMain_Skyplot::imgCloseClick);
     connect(m_skin, &SkinControls::stayOnTopOnClicked, this, &TfrmMain_Skyplot::imgTopMostOnClick);
@@ -577,12 +575,9 @@ void TfrmMain_Skyplot::btnConnectSkyplotClick() {
     if (brwSkyplot->Busy()) {
         return;
     }
+    // ConnectionStatus shows the caption and the bar.
     m_connection->setTracking(!isTrackingOn());
-    pnlSkyplot->toolBar().showTracking(isTrackingOn());
-    if (isTrackingOn()) {
-        pnlSkyplot->disconnectedBar()->hide();
-    } else {
-        MapPanel::showOnTop(pnlSkyplot->disconnectedBar());
+    if (!isTrackingOn()) {
         m_aircraft->RemoveAircraftMarker();
     }
 }

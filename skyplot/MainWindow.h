@@ -158,7 +158,9 @@ private:
     bool navigateAndRegister();
     // Waits for the designed time, scaled by the options.
     void pause(std::uint32_t milliseconds) const;
-    // How long a peer (the plug-in, the page) gets to answer, scaled by the options.
+    // A designed wait at the window's time scale, and how long a peer (the
+    // plug-in, the page) gets to answer: the same, but at least 0.5 s.
+    std::chrono::milliseconds scaledTime(std::chrono::milliseconds designed) const;
     std::chrono::milliseconds answerTime(std::chrono::milliseconds designed) const;
     // X-Plane's flight plan folder, whether it exists or not.
     QString GetFmsPlansFolder() const;

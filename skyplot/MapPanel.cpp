@@ -63,14 +63,21 @@ void MapPanel::showOnTop(QWidget* panel) {
     panel->show();
 }
 
+void MapPanel::showDisconnected(const QString& text) {
+    if (auto* label = m_disconnected->findChild<QLabel*>(QStringLiteral("lbSkyplotDisc"))) {
+        label->setText(text);
+    }
+    showOnTop(m_disconnected);
+}
+
 void MapPanel::buildStatusPanels() {
     m_loading = makeStatusBar(this, "pnlLoadingSkyplot", 0, QColor(131, 135, 150),
                               QStringLiteral("loading.png"), "lbLoadingSkyplot",
                               QStringLiteral("Loading Google Map Data..."));
     const int footOfBrowser = skin::kMapArea.height() - skin::kToolBarHeight - kStatusBarHeight;
-    m_disconnected = makeStatusBar(this, "pnlSkyplotDisc", footOfBrowser, QColor(255, 51, 51),
-                                   QStringLiteral("disconnected.png"), "lbSkyplotDisc",
-                                   QStringLiteral("Google Map Disconnected..."));
+    m_disconnected =
+        makeStatusBar(this, "pnlSkyplotDisc", footOfBrowser, QColor(255, 51, 51),
+                      QStringLiteral("disconnected.png"), "lbSkyplotDisc", kDisconnectedText);
 
     m_reload = makePanel(this, QStringLiteral("pnlReloadSkyplot"), kQuestionBox, kPanelColour, 2);
     auto* question = new QLabel(m_reload);

@@ -5,6 +5,7 @@
 // panels (loading bar, disconnected banner, reload question, busy notice, the
 // unreadable plan notice).
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -19,6 +20,9 @@ namespace vtl::skyplot {
 class ChartPanel;
 class FlightPlanPanel;
 class MapToolBar;
+
+// The red bar's own text, for a map the user has switched off.
+inline const QString kDisconnectedText = QStringLiteral("Google Map Disconnected...");
 
 class MapPanel : public QWidget {
     Q_OBJECT
@@ -41,6 +45,8 @@ public:
 
     // Shows one of the status panels above the map.
     static void showOnTop(QWidget* panel);
+    // The red bar at the map's foot, saying why no aircraft moves.
+    void showDisconnected(const QString& text);
 
 signals:
     void reloadYesClicked();

@@ -27,7 +27,15 @@ const QString kSkipChecksMarker = QStringLiteral("SimConnect.CFG");
 
 SimulatorConnection::SimulatorConnection(const QString& windowClass, const QString& caption,
                                          Folders folders, bool publish, QObject* parent)
-    : QObject(parent), m_folders(std::move(folders)) {
+    : QObject(parent), m_folders(std::move(folders)), m_busWatcher(new platform::BusWatcher(this)),
+      m_watchTimer(new QTimer(this)) {
+    m_watchTimer->setInterval(kWatchInterval);
+    connect(m_watchTimer, &QTimer::timeout, this, &SimulatorConnection::watchSimulator);
+    connect(m_busWatcher, &platform::BusWatcher::windowsChanged, this, [this] {
+        if (m_watchTimer->isActive()) {
+            watchSimulator();
+        }
+    });
     if (!publish) {
         return;
     }
@@ -84,24 +92,68 @@ void SimulatorConnection::mapShown() {
 }
 
 bool SimulatorConnection::registerWindow(std::chrono::milliseconds timeout) {
+    m_registerTimeout = timeout;
+    m_unanswered = 0;
+    switch (tryRegister()) {
+    case Registration::Registered:
+        moveTo(State::Tracking);
+        return true;
+    case Registration::NoSimulator:
+        moveTo(State::Waiting);
+        return true;
+    case Registration::NoAnswer:
+        moveTo(State::Disconnected);
+        return false;
+    }
+    return false;
+}
+
+SimulatorConnection::Registration SimulatorConnection::tryRegister() {
     m_registerMessage = platform::registerWindowMessage(protocol::kRegisterWindowHandleMessage);
     m_simulator = findSimulator();
-    if (m_simulator != 0) {
-        platform::BusMessage message;
-        message.message = m_registerMessage;
-        message.wParam = handle();
-        // A registration that gets no answer reaches no plug-in.
-        if (!platform::sendMessage(m_simulator, message, timeout)) {
-            qWarning().noquote() << QStringLiteral("The simulator's window %1 did not answer the "
-                                                   "registration within %2 ms")
-                                        .arg(m_simulator)
-                                        .arg(timeout.count());
-            moveTo(State::Disconnected);
-            return false;
+    if (m_simulator == 0) {
+        return Registration::NoSimulator;
+    }
+    platform::BusMessage message;
+    message.message = m_registerMessage;
+    message.wParam = handle();
+    // A registration that gets no answer reaches no plug-in.
+    if (!platform::sendMessage(m_simulator, message, m_registerTimeout)) {
+        qWarning().noquote() << QStringLiteral("The simulator's window %1 did not answer the "
+                                               "registration within %2 ms")
+                                    .arg(m_simulator)
+                                    .arg(m_registerTimeout.count());
+        m_unanswered = m_simulator;
+        m_simulator = 0;
+        return Registration::NoAnswer;
+    }
+    return Registration::Registered;
+}
+
+void SimulatorConnection::registerOrWait() {
+    moveTo(tryRegister() == Registration::Registered ? State::Tracking : State::Waiting);
+}
+
+void SimulatorConnection::watchSimulator() {
+    if (m_state == State::Tracking && m_simulator != 0 && !platform::isWindow(m_simulator)) {
+        qWarning().noquote() << QStringLiteral("The simulator's window %1 has gone: waiting for "
+                                               "a simulator to register with again")
+                                    .arg(m_simulator);
+        m_simulator = 0;
+        moveTo(State::Waiting);
+    }
+    if (m_state == State::Waiting) {
+        // A window that did not answer is not asked again each time: every ask
+        // blocks for the whole time limit.
+        const platform::WindowHandle found = findSimulator();
+        if (found != 0 && found != m_unanswered) {
+            registerOrWait();
         }
     }
-    moveTo(State::Tracking);
-    return true;
+}
+
+void SimulatorConnection::setWatchInterval(std::chrono::milliseconds interval) {
+    m_watchTimer->setInterval(interval);
 }
 
 void SimulatorConnection::abandon() {
@@ -114,7 +166,12 @@ void SimulatorConnection::close() {
 
 void SimulatorConnection::setTracking(bool on) {
     m_trackingSwitch = on;
-    moveTo(on ? State::Tracking : State::Disconnected);
+    if (!on) {
+        moveTo(State::Disconnected);
+        return;
+    }
+    m_unanswered = 0;
+    registerOrWait();
 }
 
 std::optional<TAircraftData> SimulatorConnection::recordFrom(std::uint64_t dwData,
@@ -149,10 +206,18 @@ std::optional<TAircraftData> SimulatorConnection::recordFrom(std::uint64_t dwDat
 }
 
 void SimulatorConnection::moveTo(State state) {
-    if (state != m_state) {
-        m_state = state;
-        emit stateChanged(state);
+    if (state == m_state) {
+        return;
     }
+    m_state = state;
+    // The bus is watched while the map waits for records or for a simulator.
+    const bool watching = state == State::Tracking || state == State::Waiting;
+    if (watching && !m_watchTimer->isActive()) {
+        m_watchTimer->start();
+    } else if (!watching) {
+        m_watchTimer->stop();
+    }
+    emit stateChanged(state);
 }
 
 } // namespace vtl::skyplot

@@ -6,20 +6,26 @@
 // notices and drives the map page; this object decides what the connection is.
 //
 //     Idle ──check()──> Checking ──Ready──> Connecting ──registered──> Tracking
-//       ^                  │                    │  failed or closed      │  ^
-//       └──── not ready ───┘                    v                        v  │
-//                                          Disconnected <──switch off────┘  │
-//                                                └────────switch on─────────┘
+//       ^                  │                    │    │                 │   ^
+//       └──── not ready ───┘    failed or closed│    │no simulator     gone  │registered
+//                                               v    v                 v   │
+//                                       Disconnected  Waiting <────────┘───┘
+//                              switch off from Tracking or Waiting; on again
+//                              registers (Tracking) or waits (Waiting)
 //
 // IsConnected() holds in Tracking alone: records are drawn only then. The
 // tracking switch ("- DISC" / "+ CONN") is on from the moment the map page is
-// up during a connect, and the user turns it off and on again.
+// up during a connect, and the user turns it off and on again. While the
+// switch is on, the connection watches the bus: when the simulator's window
+// goes (the simulator or the bridge ended), it waits for one, and registers
+// with the next that comes.
 
 #include "platform/WindowBus.h"
 #include "shared/AircraftData.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -31,8 +37,11 @@ namespace vtl::skyplot {
 class SimulatorConnection : public QObject {
     Q_OBJECT
 public:
-    enum class State { Idle, Checking, Connecting, Tracking, Disconnected };
+    enum class State { Idle, Checking, Connecting, Tracking, Waiting, Disconnected };
     enum class CheckResult { Ready, NoSimulator, NoPlugin };
+    // A simulator window that died without a word is noticed within this time;
+    // one that closes is noticed at once, through the bus folder.
+    static constexpr std::chrono::milliseconds kWatchInterval{1000};
 
     // Where the connection looks: the program's folder (for the marker file
     // that skips the checks) and the X-Plane folder (for the plug-in).
@@ -75,16 +84,21 @@ public:
     CheckResult check();
     // The map page is up: the tracking switch goes on.
     void mapShown();
-    // Tells the plug-in to send records to this window. Without a simulator
-    // window the send goes nowhere and succeeds. Tracking on success; on a
-    // registration that got no answer, Disconnected (the cause is logged).
+    // Tells the plug-in to send records to this window: Tracking. Without a
+    // simulator window, Waiting for one (the map is up, so this succeeds too);
+    // on a registration that got no answer, Disconnected (the cause is
+    // logged). The time limit holds for the registrations after it as well.
     bool registerWindow(std::chrono::milliseconds timeout);
     // The connect sequence ended before registering (the page failed, or the
     // window closes): Disconnected, or Idle when closing.
     void abandon();
     void close();
-    // The tracking button: Tracking <-> Disconnected, the switch with it.
+    // The tracking button: off is Disconnected; on registers again, or waits
+    // for a simulator window when there is none or it does not answer.
     void setTracking(bool on);
+    // How often the simulator's window is looked for while the switch is on,
+    // besides every change on the bus (a window that died unseen).
+    void setWatchInterval(std::chrono::milliseconds interval);
 
     // The aircraft record a WM_COPYDATA carries while IsConnected(); none
     // before or after, for another dwData, a
@@ -97,6 +111,13 @@ signals:
     void stateChanged(vtl::skyplot::SimulatorConnection::State state);
 
 private:
+    enum class Registration { Registered, NoSimulator, NoAnswer };
+    Registration tryRegister();
+    // Registered: Tracking; otherwise Waiting.
+    void registerOrWait();
+    // On a change on the bus or the watch timer: has the simulator's window
+    // gone, or has one come?
+    void watchSimulator();
     void moveTo(State state);
 
     Folders m_folders;
@@ -105,7 +126,11 @@ private:
     State m_state = State::Idle;
     bool m_trackingSwitch = false;
     platform::WindowHandle m_simulator = 0;
+    platform::WindowHandle m_unanswered = 0; // not asked again: it did not answer
     std::uint32_t m_registerMessage = 0;
+    std::chrono::milliseconds m_registerTimeout = platform::kSendTimeout;
+    platform::BusWatcher* m_busWatcher = nullptr;
+    QTimer* m_watchTimer = nullptr;
     bool m_refusingRecords = false; // the last record was refused and logged
 };
 

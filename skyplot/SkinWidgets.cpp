@@ -38,6 +38,17 @@ QRegion skinShape() {
     return {outline.toFillPolygon().toPolygon()};
 }
 
+void dressSkinnedWindow(QWidget* window) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    window->setFont(font);
+    window->setAutoFillBackground(true);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, kPanelColour);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    window->setPalette(palette);
+}
+
 void dressPanel(QWidget* panel, const QString& name, const QRect& geometry, const QColor& colour,
                 int whiteBevel) {
     panel->setObjectName(name);

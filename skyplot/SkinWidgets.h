@@ -24,6 +24,8 @@ QPixmap artPixmap(const QString& name, QSize fallbackSize = {});
 QRegion skinShape();
 
 // Names, places and colours a panel; makePanel makes a plain one.
+// The skinned window's font and colours, which its panels inherit.
+void dressSkinnedWindow(QWidget* window);
 void dressPanel(QWidget* panel, const QString& name, const QRect& geometry,
                 const QColor& colour = kPanelColour, int whiteBevel = 0);
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& geometry,

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
@@ -23,6 +24,10 @@
 #include <vector>
 
 namespace vtl::platform {
+
+struct BusWatcher::Impl {
+    QFileSystemWatcher watcher;
+};
 
 namespace {
 
@@ -181,6 +186,31 @@ WindowHandle findWindow(const QString& className, const std::optional<QString>& 
     }
     return 0;
 }
+
+bool isWindow(WindowHandle handle) {
+    const QString folder = busFolder();
+    if (handle == 0 || folder.isEmpty()) {
+        return false;
+    }
+    const QByteArray winPath = QFile::encodeName(bus::entryPath(folder, handle, ".win"));
+    const UniqueFd fd(::open(winPath.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
+        return false;
+    }
+    // The lock is ours only when nobody holds it: then the publisher is gone
+    // (and closing our descriptor gives the lock up again).
+    return ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+BusWatcher::BusWatcher(QObject* parent) : QObject(parent), d(std::make_unique<Impl>()) {
+    const QString folder = busFolder();
+    if (!folder.isEmpty()) {
+        d->watcher.addPath(folder);
+    }
+    connect(&d->watcher, &QFileSystemWatcher::directoryChanged, this, &BusWatcher::windowsChanged);
+}
+
+BusWatcher::~BusWatcher() = default;
 
 namespace bus {
 

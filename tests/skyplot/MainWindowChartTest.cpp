@@ -22,10 +22,7 @@ protected:
     }
     // The window with the map shown and the chart panel open on a folder.
     void openOnFolder(const QString& folder) {
-        writeFile(appFile(QStringLiteral("SimConnect.CFG")));
-        open();
-        window->btnSkyplotClick();
-        ASSERT_TRUE(window->connection().IsConnected());
+        connectToSimulator();
         window->btnChartClick();
         window->cbCalibChartsSelect(folder);
         browser->scripts.clear();

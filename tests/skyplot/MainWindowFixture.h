@@ -11,6 +11,7 @@
 #include "skyplot/SimulatorConnection.h"
 #include "skyplot/globals.h"
 #include "support/FakeBrowser.h"
+#include "support/SimulatorPeer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,6 +68,18 @@ protected:
         return *window;
     }
 
+    // The window opened and connected to a simulator on the bus, the marker
+    // file standing in for the plug-in's files.
+    void connectToSimulator() {
+        simulator = std::make_unique<SimulatorPeer>();
+        writeFile(appFile(QStringLiteral("SimConnect.CFG")));
+        if (!window) {
+            open();
+        }
+        window->btnSkyplotClick();
+        ASSERT_TRUE(window->connection().IsConnected());
+    }
+
     template <typename T = QWidget> T* child(const char* name) const {
         return window->findChild<T*>(QString::fromLatin1(name));
     }
@@ -99,6 +112,8 @@ protected:
     QTemporaryDir runtime;
     QTemporaryDir root;
     FakeBrowser* browser = nullptr;
+    // Goes after the window: the window must not wait on a simulator gone first.
+    std::unique_ptr<SimulatorPeer> simulator;
     std::unique_ptr<skyplot::TfrmMain_Skyplot> window;
 };
 

@@ -21,6 +21,7 @@
 using namespace vtl;
 using namespace vtl::test;
 using namespace vtl::skyplot;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -34,11 +35,8 @@ QString planeCall(const QString& icon) {
 class LinkTest : public MainWindowTest {
 protected:
     // The map panel on screen with the page loaded, connected, as after SKYPLOT.
-    void connectWithoutSimulator() {
-        writeFile(appFile(QStringLiteral("SimConnect.CFG")));
-        open();
-        window->btnSkyplotClick();
-        ASSERT_TRUE(window->connection().IsConnected());
+    void connectWithPage() {
+        connectToSimulator();
         browser->scripts.clear();
     }
 };
@@ -117,10 +115,12 @@ TEST_F(LinkTest, PluginAndMarkerFilesMatchWithoutCaseAndOnlyAsFiles) {
         QDir(xplaneFile(QStringLiteral("RESOURCES"))).removeRecursively();
     }
 
-    // The marker that skips the checks, in the case a Windows user may give it.
+    // The marker that skips the checks, in the case a Windows user may give it:
+    // the map opens, waiting for a simulator.
     writeFile(appFile(QStringLiteral("simconnect.cfg")));
     window->btnSkyplotClick();
-    EXPECT_TRUE(window->connection().IsConnected());
+    EXPECT_TRUE(child("pnlSkyplot")->isVisible());
+    EXPECT_EQ(window->connection().state(), skyplot::SimulatorConnection::State::Waiting);
 }
 
 TEST_F(LinkTest, ConnectRegistersWithTheSimulatorAndDropsRecordsUntilDone) {
@@ -155,11 +155,49 @@ TEST_F(LinkTest, ConnectRegistersWithTheSimulatorAndDropsRecordsUntilDone) {
     EXPECT_EQ(simulator.registrations(), 1);
 }
 
-TEST_F(LinkTest, SimConnectMarkerSkipsTheChecksAndConnectsWithoutASimulator) {
-    connectWithoutSimulator();
-    EXPECT_EQ(window->connection().XPlaneWindow(), 0u);
+// With the marker and no simulator yet (the bridge not started), the map waits
+// for one and says so; it registers with the simulator that comes, waits again
+// when that one goes, and registers with the next.
+TEST_F(LinkTest, TheMapWaitsForASimulatorAndFindsItAgainWhenItComesBack) {
+    writeFile(appFile(QStringLiteral("SimConnect.CFG")));
+    open();
+    const QStringList seen = noticesDuring([&] { window->btnSkyplotClick(); });
+    EXPECT_FALSE(seen.contains(QStringLiteral("Unable to connect!")));
     EXPECT_TRUE(child("pnlSkyplot")->isVisible());
     EXPECT_EQ(browser->navigations.size(), 1);
+    const auto state = [&] { return window->connection().state(); };
+    const auto barText = [&] { return child<QLabel>("lbSkyplotDisc")->text(); };
+    EXPECT_EQ(state(), skyplot::SimulatorConnection::State::Waiting);
+    EXPECT_FALSE(window->connection().IsConnected());
+    EXPECT_TRUE(child("pnlSkyplotDisc")->isVisible());
+    EXPECT_EQ(barText(), QStringLiteral("Waiting for X-Plane..."));
+    EXPECT_EQ(child<QPushButton>("btnConnectSkyplot")->text(), QStringLiteral("- DISC"));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto simulator = std::make_unique<SimulatorPeer>();
+        ASSERT_TRUE(waitUntil([&] { return window->connection().IsConnected(); }, 5s));
+        EXPECT_EQ(simulator->registrations(), 1);
+        EXPECT_EQ(simulator->registeredWindow(), window->windowHandle32());
+        EXPECT_EQ(window->connection().XPlaneWindow(), simulator->handle());
+        EXPECT_FALSE(child("pnlSkyplotDisc")->isVisible());
+        window->WMCopyData(1, record(47.5, -122.3, 90));
+        EXPECT_EQ(window->aircraft().AircraftData().Latitude(), 47.5);
+
+        simulator.reset();
+        ASSERT_TRUE(
+            waitUntil([&] { return state() == skyplot::SimulatorConnection::State::Waiting; }, 5s));
+        EXPECT_TRUE(child("pnlSkyplotDisc")->isVisible());
+        EXPECT_EQ(barText(), QStringLiteral("Waiting for X-Plane..."));
+        EXPECT_EQ(window->connection().XPlaneWindow(), 0u);
+    }
+    // Switched off while waiting, the bar says what the switch says.
+    window->btnConnectSkyplotClick();
+    EXPECT_EQ(barText(), QStringLiteral("Google Map Disconnected..."));
+    EXPECT_EQ(child<QPushButton>("btnConnectSkyplot")->text(), QStringLiteral("+ CONN"));
+    // No simulator registers a map that is switched off.
+    const SimulatorPeer ignored;
+    EXPECT_FALSE(waitUntil([&] { return ignored.registrations() > 0; }, 300ms));
 }
 
 TEST_F(LinkTest, AnUnansweredRegistrationIsAFailedConnection) {
@@ -172,11 +210,14 @@ TEST_F(LinkTest, AnUnansweredRegistrationIsAFailedConnection) {
     EXPECT_TRUE(window->isTrackingOn()); // as the failed sequence left it
     EXPECT_TRUE(child("pnlSkyplot")->isVisible());
 
-    // The tracking button is the way on: off first, then on again.
+    // The tracking button registers again: a simulator that still does not
+    // answer leaves the map waiting, and is not asked again and again.
     window->btnConnectSkyplotClick();
     EXPECT_FALSE(window->connection().IsConnected());
     window->btnConnectSkyplotClick();
-    EXPECT_TRUE(window->connection().IsConnected());
+    EXPECT_FALSE(window->connection().IsConnected());
+    EXPECT_EQ(window->connection().state(), skyplot::SimulatorConnection::State::Waiting);
+    EXPECT_EQ(child<QLabel>("lbSkyplotDisc")->text(), QStringLiteral("Waiting for X-Plane..."));
 }
 
 TEST_F(LinkTest, APageThatCannotBeLoadedIsAFailedConnection) {
@@ -215,7 +256,7 @@ TEST_F(LinkTest, ClosingWhileConnectingStopsTheSequence) {
 }
 
 TEST_F(LinkTest, ARecordPansThenRedrawsTheMarker) {
-    connectWithoutSimulator();
+    connectWithPage();
     EXPECT_EQ(window->WMCopyData(1, record(47.5, -122.25, 95)), 0);
     EXPECT_EQ(browser->scripts,
               (QStringList{kPanTo, QStringLiteral("removePlane()"), planeCall("plane100.png")}));
@@ -225,7 +266,7 @@ TEST_F(LinkTest, ARecordPansThenRedrawsTheMarker) {
 }
 
 TEST_F(LinkTest, RecordsAreKeptButNotDrawnWhileTheMapCannotShowThem) {
-    connectWithoutSimulator();
+    connectWithPage();
     window->hkShowHidePress(); // hidden
     window->WMCopyData(1, record(47.5, -122.25, 10));
     EXPECT_TRUE(browser->scripts.isEmpty());
@@ -244,7 +285,7 @@ TEST_F(LinkTest, RecordsAreKeptButNotDrawnWhileTheMapCannotShowThem) {
 }
 
 TEST_F(LinkTest, BadRecordsAreDropped) {
-    connectWithoutSimulator();
+    connectWithPage();
     window->WMCopyData(1, record(47.5, -122.25, 90));
     browser->scripts.clear();
     const TAircraftData before = window->aircraft().AircraftData();
@@ -277,7 +318,7 @@ TEST_F(LinkTest, BadRecordsAreDropped) {
 }
 
 TEST_F(LinkTest, TrackingButtonSwitchesBothWaysButNotDuringALoad) {
-    connectWithoutSimulator();
+    connectWithPage();
     auto* button = child<QPushButton>("btnConnectSkyplot");
     window->btnConnectSkyplotClick();
     EXPECT_EQ(button->text(), QStringLiteral("+ CONN"));
@@ -302,7 +343,7 @@ TEST_F(LinkTest, TrackingButtonSwitchesBothWaysButNotDuringALoad) {
 }
 
 TEST_F(LinkTest, RecordsArriveOverTheBusEvenInsideAWait) {
-    connectWithoutSimulator();
+    connectWithPage();
     const platform::WindowHandle target = window->windowHandle32();
     std::optional<std::int64_t> answer;
     std::atomic<bool> answered{false};
@@ -329,7 +370,7 @@ TEST_F(LinkTest, RecordsArriveOverTheBusEvenInsideAWait) {
 }
 
 TEST_F(LinkTest, HostilePeersLeaveTheWindowResponsive) {
-    connectWithoutSimulator();
+    connectWithPage();
     const platform::WindowHandle target = window->windowHandle32();
 
     auto sendRaw = [&](const QByteArray& bytes) {
@@ -360,7 +401,7 @@ TEST_F(LinkTest, HostilePeersLeaveTheWindowResponsive) {
 }
 
 TEST_F(LinkTest, ReloadQuestionYesResetsControlsAndLoadsThePageAgain) {
-    connectWithoutSimulator();
+    connectWithPage();
     window->rgMapTypeClick(2);
     auto* satellite = child<QRadioButton>("rgMapType_SATELLITE");
     satellite->setChecked(true);
@@ -386,7 +427,7 @@ TEST_F(LinkTest, ReloadQuestionYesResetsControlsAndLoadsThePageAgain) {
 }
 
 TEST_F(LinkTest, LoadingBarStaysASecondAfterEachCompletedDownload) {
-    connectWithoutSimulator();
+    connectWithPage();
     auto* bar = child("pnlLoadingSkyplot");
     emit browser->downloadBegin();
     EXPECT_TRUE(bar->isVisible());
@@ -401,7 +442,7 @@ TEST_F(LinkTest, LoadingBarStaysASecondAfterEachCompletedDownload) {
 }
 
 TEST_F(LinkTest, ShowingTheVisibleMapPanelChangesNothing) {
-    connectWithoutSimulator();
+    connectWithPage();
     QWidget* panel = child("pnlSkyplot");
     panel->setGeometry(60, 70, 100, 100); // moved by hand: must stay so
     window->ShowMapPanel(panel);
@@ -411,7 +452,7 @@ TEST_F(LinkTest, ShowingTheVisibleMapPanelChangesNothing) {
 
 // The group raises its handler only when the user chooses another type.
 TEST_F(LinkTest, ClickingTheChosenMapTypeDoesNothing) {
-    connectWithoutSimulator();
+    connectWithPage();
     auto* roads = child<QRadioButton>("rgMapType_ROADS");
     QTest::mouseClick(roads, Qt::LeftButton, {}, QPoint(5, roads->height() / 2));
     EXPECT_EQ(browser->scripts,
@@ -432,7 +473,7 @@ TEST_F(LinkTest, ClickingTheChosenMapTypeDoesNothing) {
 }
 
 TEST_F(LinkTest, MapControlsRespectTheBusyPage) {
-    connectWithoutSimulator();
+    connectWithPage();
     auto* zoom = child<QSpinBox>("seZoom");
     window->rgMapTypeClick(2);
     EXPECT_EQ(browser->scripts.back(),

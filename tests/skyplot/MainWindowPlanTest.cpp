@@ -29,10 +29,7 @@ protected:
     // The window with a plan file in X-Plane's plan folder and the map shown.
     void openWithPlan(const QString& name, const QByteArray& contents) {
         writeFile(planFile(name), contents);
-        writeFile(appFile(QStringLiteral("SimConnect.CFG")));
-        open();
-        window->btnSkyplotClick();
-        ASSERT_TRUE(window->connection().IsConnected());
+        connectToSimulator();
         window->btnPlanBoxSkyplotClick();
         browser->scripts.clear();
     }

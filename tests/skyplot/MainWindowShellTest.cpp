@@ -196,10 +196,7 @@ TEST_F(MainWindowTest, ASecondWindowWithTheSameBlockStepsAside) {
 }
 
 TEST_F(MainWindowTest, CloseSpotStopsRecordsAndClosesAfterItsNotice) {
-    open();
-    writeFile(appFile(QStringLiteral("SimConnect.CFG")));
-    window->btnSkyplotClick();
-    ASSERT_TRUE(window->connection().IsConnected());
+    connectToSimulator();
     QElapsedTimer clock;
     clock.start();
     window->imgCloseClick();

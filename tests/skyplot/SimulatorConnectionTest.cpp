@@ -4,6 +4,7 @@
 #include "skyplot/SimulatorConnection.h"
 
 #include "support/ScopedRuntimeDir.h"
+#include "support/SimulatorPeer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,24 +63,31 @@ TEST_F(SimulatorConnectionTest, FromConnectingToTrackingAndBackWithTheSwitch) {
     m_connection.mapShown();
     EXPECT_TRUE(m_connection.isTrackingOn());
     EXPECT_FALSE(m_connection.IsConnected());
-    // No simulator window: the registration goes nowhere and succeeds.
-    EXPECT_TRUE(m_connection.registerWindow(std::chrono::milliseconds(100)));
-    EXPECT_EQ(m_connection.state(), State::Tracking);
+    // No simulator window: the map is up and waits for one.
+    EXPECT_TRUE(m_connection.registerWindow(std::chrono::milliseconds(500)));
+    EXPECT_EQ(m_connection.state(), State::Waiting);
     EXPECT_EQ(m_connection.XPlaneWindow(), 0u);
+    EXPECT_FALSE(m_connection.recordFrom(1, record(47.5, -122.25)));
+
+    // Switched off and on again, it registers with the simulator that is there.
+    const test::SimulatorPeer simulator;
+    m_connection.setTracking(false);
+    EXPECT_EQ(m_connection.state(), State::Disconnected);
+    m_connection.setTracking(true);
+    EXPECT_TRUE(m_connection.IsConnected());
+    EXPECT_EQ(m_connection.XPlaneWindow(), simulator.handle());
+    EXPECT_EQ(simulator.registrations(), 1);
     EXPECT_NE(m_connection.RegisterWindowHandleMsg(), 0u);
     ASSERT_TRUE(m_connection.recordFrom(1, record(47.5, -122.25)));
     EXPECT_FALSE(m_connection.recordFrom(2, record(47.5, -122.25))); // another dwData
-
     m_connection.setTracking(false);
-    EXPECT_EQ(m_connection.state(), State::Disconnected);
     EXPECT_FALSE(m_connection.recordFrom(1, record(47.5, -122.25)));
-    m_connection.setTracking(true);
-    EXPECT_TRUE(m_connection.IsConnected());
 
     m_connection.close();
     EXPECT_EQ(m_connection.state(), State::Idle);
-    EXPECT_EQ(m_states, (std::vector<State>{State::Checking, State::Connecting, State::Tracking,
-                                            State::Disconnected, State::Tracking, State::Idle}));
+    EXPECT_EQ(m_states, (std::vector<State>{State::Checking, State::Connecting, State::Waiting,
+                                            State::Disconnected, State::Tracking,
+                                            State::Disconnected, State::Idle}));
 }
 
 TEST_F(SimulatorConnectionTest, AnAbandonedConnectIsDisconnectedWithTheSwitchAsItWas) {

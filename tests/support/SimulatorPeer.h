@@ -22,7 +22,8 @@ public:
         m_handle = m_ready.get_future().get();
     }
     ~SimulatorPeer() override {
-        m_release.release(); // a held answer goes now
+        // Every held answer goes now, however many registrations came.
+        m_release.release(1 << 20);
         quit();
         wait();
     }

@@ -51,7 +51,8 @@ TEST(MapWindowIdentity, ClassAndShapeSurviveTheMapPageAndTheStayOnTopSwitch) {
     expectIdentity("at start");
 
     window.btnSkyplotClick();
-    ASSERT_TRUE(window.connection().IsConnected());
+    // The page is up, the map waiting for a simulator to register with.
+    ASSERT_EQ(window.connection().state(), SimulatorConnection::State::Waiting);
     expectIdentity("with the map page shown");
 
     window.imgTopMostOffClick();
