@@ -52,4 +52,9 @@ QString fgfsOption(quint16 port, int perSecond) {
         .arg(QLatin1String(kProtocolName));
 }
 
+QString fgfsLogPath() {
+    const QString home = qEnvironmentVariable("FG_HOME");
+    return (home.isEmpty() ? QStringLiteral("~/.fgfs") : home) + QStringLiteral("/fgfs.log");
+}
+
 } // namespace vtl::simbridge::flightgear

@@ -26,4 +26,8 @@ Parsed<Position> parseFlightGearLine(QByteArrayView datagram);
 // The fgfs option that sends to this port on this machine.
 QString fgfsOption(quint16 port, int perSecond = 10);
 
+// Where FlightGear writes its log, which says why it sends nothing (a protocol
+// file it could not load, say): $FG_HOME/fgfs.log, ~/.fgfs/fgfs.log by default.
+QString fgfsLogPath();
+
 } // namespace vtl::simbridge::flightgear

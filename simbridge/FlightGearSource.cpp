@@ -27,8 +27,10 @@ QString FlightGearSource::description() const {
 }
 
 QString FlightGearSource::silenceAdvice() const {
-    return QStringLiteral("is it running with %1?")
-        .arg(flightgear::fgfsOption(localPort() != 0 ? localPort() : m_settings.port));
+    return QStringLiteral("is it running with %1? If it is, its log (%2) says why it sends "
+                          "nothing")
+        .arg(flightgear::fgfsOption(localPort() != 0 ? localPort() : m_settings.port),
+             flightgear::fgfsLogPath());
 }
 
 quint16 FlightGearSource::localPort() const {
