@@ -53,6 +53,8 @@ TEST_F(FlightGearBridge, LinesReachTheMapAsRecords) {
     EXPECT_TRUE(source->receiving());
     EXPECT_TRUE(source->silenceAdvice().contains(
         QStringLiteral(",127.0.0.1,%1,udp,vantrelle").arg(source->localPort())));
+    // FlightGear says in its log why it sends nothing.
+    EXPECT_TRUE(source->silenceAdvice().contains(QLatin1String("fgfs.log")));
 }
 
 TEST_F(FlightGearBridge, JunkIsDroppedAndCounted) {
