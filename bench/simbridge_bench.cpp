@@ -10,20 +10,21 @@
 //   build/bin/simbridge_bench [datagrams]
 
 #include "FakeXPlane.h"
+#include "FlightGearTiming.h"
 #include "MapPeer.h"
-#include "support/WaitUntil.h"
 #include "simbridge/Bridge.h"
 #include "simbridge/FlightGearSource.h"
 #include "simbridge/MapLink.h"
 #include "simbridge/XPlaneSource.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -79,13 +80,6 @@ void print(const char* what, Figures figures) {
                 what, ms.size(), at(0.5), at(0.99), ms.back(), figures.lost, figures.wrong);
 }
 
-// FlightGear's own 10 a second: gaps of 90 to 110 ms, half of them short.
-std::chrono::microseconds jitteredGap(int i) {
-    static constexpr int kGapsUs[] = {92'000, 108'500, 95'000, 106'000, 90'500,
-                                      110'000, 99'000, 101'500, 97'000, 104'000};
-    return std::chrono::microseconds(kGapsUs[i % 10]);
-}
-
 struct Paced {
     std::vector<double> delaysMs; // datagram to record, for each that went
     int thinned = 0;              // datagrams the limit took out
@@ -96,8 +90,8 @@ double flightGearLatitude(int i) {
 }
 
 // count datagrams at the given gaps, then the records they became.
-Paced pace(int count, const std::function<std::chrono::microseconds(int)>& gap,
-           test::MapPeer& map, quint16 port) {
+Paced pace(int count, const std::function<std::chrono::microseconds(int)>& gap, test::MapPeer& map,
+           quint16 port) {
     QUdpSocket flightgear;
     const std::size_t before = map.recordCount();
     std::vector<WallClock::time_point> sentAt(static_cast<std::size_t>(count));
@@ -234,11 +228,13 @@ int main(int argc, char** argv) {
         const int seconds = std::max(5, count / 100);
         const QByteArray jittered =
             limit > 0 ? "jittered 10/s, limit 10/s:" : "jittered 10/s, no limit:";
-        printPaced(jittered.constData(), pace(seconds * 10, jitteredGap, map, source.localPort()));
+        printPaced(jittered.constData(),
+                   pace(seconds * 10, test::flightGearGap, map, source.localPort()));
         const QByteArray fast = limit > 0 ? "50/s, limit 10/s:" : "50/s, no limit:";
         printPaced(fast.constData(),
-                   pace(seconds * 50, [](int) { return std::chrono::microseconds(20'000); }, map,
-                        source.localPort()));
+                   pace(
+                       seconds * 50, [](int) { return std::chrono::microseconds(20'000); }, map,
+                       source.localPort()));
     }
     return ok ? 0 : 1;
 }

@@ -178,8 +178,10 @@ QByteArrayView trimmed(QByteArrayView text, Padding padding) {
     return trimmedView(text, padding);
 }
 
-QList<QStringView> blankSeparatedFields(QStringView line) {
-    QList<QStringView> fields;
+namespace {
+
+template <typename View> QList<View> fieldsBetweenBlanks(View line) {
+    QList<View> fields;
     qsizetype i = 0;
     while (i < line.size()) {
         while (i < line.size() && isPadding(codeOf(line[i]), Padding::Blanks)) {
@@ -192,6 +194,29 @@ QList<QStringView> blankSeparatedFields(QStringView line) {
         if (i > start) {
             fields.append(line.sliced(start, i - start));
         }
+    }
+    return fields;
+}
+
+} // namespace
+
+QList<QStringView> blankSeparatedFields(QStringView line) {
+    return fieldsBetweenBlanks(line);
+}
+
+QList<QByteArrayView> blankSeparatedFields(QByteArrayView line) {
+    return fieldsBetweenBlanks(line);
+}
+
+QList<QByteArrayView> separatedFields(QByteArrayView line, char separator) {
+    QList<QByteArrayView> fields;
+    for (qsizetype start = 0; start <= line.size();) {
+        qsizetype end = line.indexOf(separator, start);
+        if (end < 0) {
+            end = line.size();
+        }
+        fields.append(line.sliced(start, end - start));
+        start = end + 1;
     }
     return fields;
 }

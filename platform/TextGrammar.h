@@ -24,6 +24,9 @@ QByteArrayView trimmed(QByteArrayView text, Padding padding = Padding::Blanks);
 
 // The fields of a line separated by runs of spaces and tabs.
 QList<QStringView> blankSeparatedFields(QStringView line);
+QList<QByteArrayView> blankSeparatedFields(QByteArrayView line);
+// The fields between each separator, empty ones too: "a,,b" has three.
+QList<QByteArrayView> separatedFields(QByteArrayView line, char separator);
 
 // ---- decimal numbers ---------------------------------------------------------
 

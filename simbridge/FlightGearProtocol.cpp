@@ -1,5 +1,6 @@
 #include "simbridge/FlightGearProtocol.h"
 
+#include "platform/TextGrammar.h"
 #include "simbridge/NumberText.h"
 
 #include <QString>
@@ -22,24 +23,17 @@ Parsed<Position> parseFlightGearLine(QByteArrayView datagram) {
     if (line.endsWith('\r')) {
         line.chop(1);
     }
+    // A fourth field is a comma for a decimal point, or more than we asked for.
+    const QList<QByteArrayView> fields = platform::separatedFields(line, ',');
     std::array<double, 3> numbers{};
-    std::size_t count = 0;
-    for (qsizetype start = 0; start <= line.size();) {
-        qsizetype end = line.indexOf(',', start);
-        if (end < 0) {
-            end = line.size();
-        }
-        if (count == numbers.size()) {
-            return Rejection::Malformed; // a fourth field, or a comma for a decimal point
-        }
-        const auto number = parseNumber(line.sliced(start, end - start));
+    for (std::size_t i = 0; i < numbers.size() && qsizetype(i) < fields.size(); ++i) {
+        const auto number = parseNumber(fields[qsizetype(i)]);
         if (!number) {
             return number.rejection();
         }
-        numbers[count++] = *number;
-        start = end + 1;
+        numbers[i] = *number;
     }
-    if (count != numbers.size()) {
+    if (fields.size() != qsizetype(numbers.size())) {
         return Rejection::Malformed;
     }
     return usablePosition(numbers[0], numbers[1], numbers[2]);

@@ -40,33 +40,10 @@ Position between(const Position& a, const Position& b, double fraction) {
     return p;
 }
 
-std::vector<QByteArrayView> fieldsOf(QByteArrayView line) {
-    std::vector<QByteArrayView> fields;
-    if (line.contains(',')) {
-        for (qsizetype start = 0; start <= line.size();) {
-            qsizetype end = line.indexOf(',', start);
-            if (end < 0) {
-                end = line.size();
-            }
-            fields.push_back(line.sliced(start, end - start));
-            start = end + 1;
-        }
-        return fields;
-    }
-    qsizetype at = 0;
-    while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) {
-            ++at;
-        }
-        const qsizetype start = at;
-        while (at < line.size() && line[at] != ' ' && line[at] != '\t') {
-            ++at;
-        }
-        if (at > start) {
-            fields.push_back(line.sliced(start, at - start));
-        }
-    }
-    return fields;
+// Commas, or runs of blanks, separate the fields.
+QList<QByteArrayView> fieldsOf(QByteArrayView line) {
+    return line.contains(',') ? platform::separatedFields(line, ',')
+                              : platform::blankSeparatedFields(line);
 }
 
 TrackError errorAt(int line, const QString& message) {
@@ -129,7 +106,7 @@ std::variant<Track, TrackError> parseTrack(QByteArrayView text) {
         if (line.isEmpty()) {
             continue;
         }
-        const std::vector<QByteArrayView> fields = fieldsOf(line);
+        const QList<QByteArrayView> fields = fieldsOf(line);
         if (fields.size() != 4) {
             return errorAt(lineNumber,
                            QStringLiteral("wants four numbers: time latitude longitude heading"));

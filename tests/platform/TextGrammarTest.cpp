@@ -151,6 +151,14 @@ TEST(TextGrammarBlanks, TrimmingAndFields) {
     EXPECT_EQ(fields[2], u"4900");
     EXPECT_EQ(fields[4], u"-75.93");
     EXPECT_TRUE(blankSeparatedFields(u" \t ").isEmpty());
+    EXPECT_EQ(blankSeparatedFields(QByteArrayView("0.0\t47.449  -122.309 ")).size(), 3);
+
+    // Between separators every field counts, the empty ones too.
+    const QList<QByteArrayView> commas = separatedFields(QByteArrayView("1,,2 ,"), ',');
+    ASSERT_EQ(commas.size(), 4);
+    EXPECT_EQ(commas[1], QByteArrayView(""));
+    EXPECT_EQ(commas[2], QByteArrayView("2 "));
+    EXPECT_EQ(separatedFields(QByteArrayView(""), ',').size(), 1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "simbridge/RateLimiter.h"
 
+#include "FlightGearTiming.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 #include <vector>
@@ -15,14 +17,6 @@ Position at(double lat) {
 
 const SteadyTime kStart{};
 
-// FlightGear's own 10 a second: gaps of 90 to 110 ms in a repeating pattern,
-// half of them short, averaging just over 100 ms.
-std::chrono::microseconds jitteredGap(int i) {
-    static constexpr int kGapsUs[] = {92'000,  108'500, 95'000,  106'000, 90'500,
-                                      110'000, 99'000,  101'500, 97'000,  104'000};
-    return std::chrono::microseconds(kGapsUs[i % 10]);
-}
-
 } // namespace
 
 // A stream at the limit goes through whole and at once, jitter and all: ten
@@ -31,7 +25,7 @@ TEST(RateLimit, AStreamAtTheLimitPassesUndelayed) {
     RateLimiter limiter(10);
     SteadyTime now = kStart;
     for (int i = 0; i < 6000; ++i) {
-        now += jitteredGap(i);
+        now += vtl::test::flightGearGap(i);
         ASSERT_TRUE(limiter.offer(at(i), now)) << "held at " << i;
     }
     EXPECT_FALSE(limiter.heldUntil());
