@@ -27,7 +27,7 @@ protected:
         bridge->setProcessEnvironment(environment);
         bridge->start(QStringLiteral(VTL_TOOLS_DIR "/vantrelle-simbridge"),
                       {QStringLiteral("replay"),
-                       QStringLiteral(VTL_APP_DIR "/tracks/seattle-circuit.txt"),
+                       QStringLiteral(VTL_SOURCE_DIR "/resources/demo/tracks/seattle-circuit.txt"),
                        QStringLiteral("--loop")});
         EXPECT_TRUE(bridge->waitForStarted());
         return bridge;
