@@ -151,7 +151,7 @@ template <typename T> NumberRead<T> readDecimalAs(std::string_view text, Decimal
     if (const auto* fault = std::get_if<NumberFault>(&scanned)) {
         return *fault;
     }
-    const Decimal& decimal = std::get<Decimal>(scanned);
+    const auto& decimal = std::get<Decimal>(scanned);
     const char* first = decimal.unsignedPart.data();
     const char* last = first + decimal.unsignedPart.size();
     T value = 0;

@@ -91,7 +91,7 @@ QString cachedPageScriptFolder(const platform::Registry& registry, const QString
         return {};
     }
     const QString root = realFolder(ownCacheFolder);
-    const QString folder = realFolder(named);
+    QString folder = realFolder(named);
     // Never the whole disk, whatever the browser claims as its cache.
     if (root.isEmpty() || root == QLatin1String("/") || folder.isEmpty() ||
         !isSameOrInside(folder, root)) {

@@ -113,14 +113,14 @@ std::variant<Track, TrackError> parseTrack(QByteArrayView text) {
         }
         std::array<double, 4> numbers{};
         for (std::size_t i = 0; i < numbers.size(); ++i) {
-            const Parsed<double> number = parseNumber(fields[i]);
+            const QByteArrayView field = fields[qsizetype(i)];
+            const Parsed<double> number = parseNumber(field);
             if (!number) {
                 return errorAt(
                     lineNumber,
                     QStringLiteral("\"%1\" is not a number")
-                        .arg(QString::fromUtf8(fields[i]
-                                                   .first(std::min<qsizetype>(fields[i].size(), 40))
-                                                   .toByteArray())));
+                        .arg(QString::fromUtf8(
+                            field.first(std::min<qsizetype>(field.size(), 40)).toByteArray())));
             }
             numbers[i] = *number;
         }
