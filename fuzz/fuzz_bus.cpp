@@ -23,7 +23,7 @@ void checkRequestRoundTrip(const char* frame, const BusMessage& message) {
                 QString::fromLatin1(expected.toHex()));
 }
 
-// As SimulatorLink::recordFrom: only the aircraft record's dwData carries one.
+// As SimulatorConnection::recordFrom: only the aircraft record's dwData carries one.
 void checkRecord(const BusMessage& message) {
     if (message.message != WM_COPYDATA || message.dwData != protocol::kAircraftRecordDwData) {
         return;
