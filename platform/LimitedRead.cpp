@@ -9,6 +9,7 @@ FileRead readFileUpTo(const QString& path, qint64 limit) {
     FileRead result;
     const QFileInfo info(path);
     if (!info.exists()) {
+        result.missing = true;
         result.error = QStringLiteral("cannot open %1: no such file").arg(path);
         return result;
     }

@@ -11,8 +11,9 @@ namespace vtl::platform {
 
 struct FileRead {
     QByteArray bytes;
-    bool cutOff = false; // the file goes on beyond the bytes read
-    QString error;       // empty when the bytes could be read; names the file and why
+    bool cutOff = false;  // the file goes on beyond the bytes read
+    bool missing = false; // there is no file at all (an error too)
+    QString error;        // empty when the bytes could be read; names the file and why
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QDebug>
-#include <QFileInfo>
 #include <QList>
 #include <QStringDecoder>
 #include <algorithm>
@@ -334,11 +333,8 @@ QString profileStringIn(const QByteArray& contents, const QString& section, cons
 }
 
 QByteArray readProfileFile(const QString& file) {
-    if (!QFileInfo::exists(file)) {
-        return {};
-    }
     FileRead read = readFileLimited(file, kProfileFileMaxBytes);
-    if (!read.ok()) {
+    if (!read.ok() && !read.missing) {
         qWarning().noquote() << read.error << "- its values read as unset";
     }
     return std::move(read.bytes);
@@ -402,26 +398,32 @@ std::optional<QByteArray> profileWithString(const QByteArray& contents, const QS
 
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value) {
-    const bool exists = QFileInfo::exists(file);
-    const FileRead read = exists ? readFileLimited(file, kProfileFileMaxBytes) : FileRead{};
-    if (!read.ok()) {
+    return writeProfileStrings(file, section, {{key, value}});
+}
+
+bool writeProfileStrings(const QString& file, const QString& section,
+                         const QList<ProfileEntry>& entries) {
+    const FileRead read = readFileLimited(file, kProfileFileMaxBytes);
+    if (!read.ok() && !read.missing) {
         // Rewriting what could not be read whole would lose the rest of it.
         qWarning().noquote() << read.error << "- not changed";
         return false;
     }
-    const QByteArray& original = read.bytes;
-
-    const std::optional<QByteArray> updated = profileWithString(original, section, key, value);
-    if (!updated) {
-        return false;
+    // Every entry goes in by the profile rules, then the file is replaced once,
+    // so a failure half-way leaves it as it was.
+    QByteArray updated = read.bytes;
+    for (const ProfileEntry& entry : entries) {
+        std::optional<QByteArray> next =
+            profileWithString(updated, section, entry.key, entry.value);
+        if (!next) {
+            return false;
+        }
+        updated = std::move(*next);
     }
-    if (!exists && !value) {
-        return true; // nothing to delete
+    if (read.missing ? updated.isEmpty() : updated == read.bytes) {
+        return true; // nothing changed, or only deletions and no file to delete from
     }
-    if (exists && *updated == original) {
-        return true;
-    }
-    return writeFileAtomically(file, *updated);
+    return writeFileAtomically(file, updated);
 }
 
 } // namespace vtl::platform

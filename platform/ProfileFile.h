@@ -6,6 +6,7 @@
 // a write keeps the file's encoding and line ends.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -28,6 +29,20 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 // The file is replaced atomically. False when the file could not be written.
 bool writeProfileString(const QString& file, const QString& section, const QString& key,
                         const std::optional<QString>& value);
+
+// One key to write: a value replaces the key's value where it stands or adds the
+// key at the end of the section; no value deletes the key.
+struct ProfileEntry {
+    QString key;
+    std::optional<QString> value;
+};
+
+// The entries in order, as writeProfileString writes each, in one atomic
+// replacement of the file: either every entry is in it afterwards or it is as
+// it was. A file that cannot be read whole (beyond the limit, not a regular
+// file) is not rewritten.
+bool writeProfileStrings(const QString& file, const QString& section,
+                         const QList<ProfileEntry>& entries);
 
 // The file's bytes for ProfileContents: none for a missing file, and none, with
 // the cause logged, for one that cannot be read or is larger than the limit.

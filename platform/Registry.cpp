@@ -100,10 +100,10 @@ private:
 // none when the file cannot be read or is not a store. A damaged store must never
 // be replaced by a write: that would lose every value it still holds.
 std::optional<QJsonObject> loadStore(const QString& file) {
-    if (!QFileInfo::exists(file)) {
+    const FileRead read = readFileLimited(file, kRegistryStoreMaxBytes);
+    if (read.missing) {
         return QJsonObject();
     }
-    const FileRead read = readFileLimited(file, kRegistryStoreMaxBytes);
     if (!read.ok()) {
         DamageReports::damaged(file, read.error);
         return std::nullopt;

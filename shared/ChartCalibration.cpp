@@ -1,12 +1,7 @@
 #include "shared/ChartCalibration.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/LimitedRead.h"
 #include "platform/ProfileFile.h"
 #include "platform/TextGrammar.h"
-
-#include <QDebug>
-#include <QFileInfo>
 
 namespace vtl {
 
@@ -102,33 +97,7 @@ ChartCoordinates readChartCoordinates(const QString& calibrationPath) {
 
 bool writeChartCalibrationKeys(const QString& calibrationPath,
                                const QList<ChartCalibrationEntry>& entries) {
-    const bool exists = QFileInfo::exists(calibrationPath);
-    QByteArray before;
-    if (exists) {
-        const platform::FileRead read =
-            platform::readFileLimited(calibrationPath, platform::kProfileFileMaxBytes);
-        if (!read.ok()) {
-            // Rewriting what could not be read whole would lose the rest of it.
-            qWarning().noquote() << read.error << "- calibration not changed";
-            return false;
-        }
-        before = read.bytes;
-    }
-    // Every entry goes in by the profile rules, then the file is replaced once,
-    // so a failure half-way leaves it as it was.
-    QByteArray after = before;
-    for (const ChartCalibrationEntry& entry : entries) {
-        const std::optional<QByteArray> updated =
-            platform::profileWithString(after, kChartMetaDataSection, entry.key, entry.value);
-        if (!updated) {
-            return false;
-        }
-        after = *updated;
-    }
-    if (exists ? after == before : after.isEmpty()) {
-        return true; // nothing changed, or only deletions and no file to delete from
-    }
-    return platform::writeFileAtomically(calibrationPath, after);
+    return platform::writeProfileStrings(calibrationPath, kChartMetaDataSection, entries);
 }
 
 bool writeChartCalibrationKey(const QString& calibrationPath, const QString& key,

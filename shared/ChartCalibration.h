@@ -8,6 +8,7 @@
 // Section "ChartMetaData", keys in the order the calibration save writes them:
 // type, xmin, xmax, ymin, ymax, clat, clon, and the optional customzoom.
 
+#include "platform/ProfileFile.h"
 #include "shared/MapZoom.h"
 
 #include <QByteArray>
@@ -99,12 +100,8 @@ struct ChartCoordinates {
 // Reading never creates or changes the file.
 ChartCoordinates readChartCoordinates(const QString& calibrationPath);
 
-// One key to write: a value replaces the key's value where it stands or adds the
-// key at the end of the section; no value deletes the key.
-struct ChartCalibrationEntry {
-    QString key;
-    std::optional<QString> value;
-};
+// One key to write, as the profile writer takes it.
+using ChartCalibrationEntry = platform::ProfileEntry;
 
 // Applies the entries in order to section "ChartMetaData", creating the section
 // and the file when missing, and replaces the file once, whole, through a

@@ -43,7 +43,6 @@ void Bridge::take(const Position& position) {
     m_last = position;
     const SteadyTime now = m_settings.clock();
     m_lastHeardAt = now;
-    const quint64 thinnedBefore = m_limiter.thinned();
     if (const auto ready = m_limiter.offer(position, now)) {
         m_heldTimer.stop();
         send(*ready);
@@ -52,7 +51,7 @@ void Bridge::take(const Position& position) {
         const auto due = m_limiter.heldUntil().value_or(now);
         m_heldTimer.start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
     }
-    m_counters.thinned += m_limiter.thinned() - thinnedBefore;
+    m_counters.thinned = m_limiter.thinned();
 }
 
 void Bridge::sendHeld() {

@@ -27,11 +27,11 @@ const QString kSkipChecksMarker = QStringLiteral("SimConnect.CFG");
 
 SimulatorConnection::SimulatorConnection(const QString& windowClass, const QString& caption,
                                          Folders folders, bool publish, QObject* parent)
-    : QObject(parent), m_folders(std::move(folders)), m_busWatcher(new platform::BusWatcher(this)),
-      m_watchTimer(new QTimer(this)) {
+    : QObject(parent), m_folders(std::move(folders)), m_watchTimer(new QTimer(this)) {
     m_watchTimer->setInterval(kWatchInterval);
     connect(m_watchTimer, &QTimer::timeout, this, &SimulatorConnection::watchSimulator);
-    connect(m_busWatcher, &platform::BusWatcher::windowsChanged, this, [this] {
+    const auto* busWatcher = new platform::BusWatcher(this);
+    connect(busWatcher, &platform::BusWatcher::windowsChanged, this, [this] {
         if (m_watchTimer->isActive()) {
             watchSimulator();
         }

@@ -129,7 +129,6 @@ private:
     platform::WindowHandle m_unanswered = 0; // not asked again: it did not answer
     std::uint32_t m_registerMessage = 0;
     std::chrono::milliseconds m_registerTimeout = platform::kSendTimeout;
-    platform::BusWatcher* m_busWatcher = nullptr;
     QTimer* m_watchTimer = nullptr;
     bool m_refusingRecords = false; // the last record was refused and logged
 };
