@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
     libqt6webenginecore6-bin libgl-dev
     libx11-dev libxtst-dev libjpeg-dev libpng-dev zlib1g-dev
-    libjpeg-turbo-progs libexpat1-dev
+    libjpeg-turbo-progs libexpat1-dev libgeographiclib-dev python3-gpxpy
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils fonts-dejavu-core
     clang libclang-rt-14-dev

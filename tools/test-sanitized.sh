@@ -6,16 +6,16 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build-sanitize"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVTL_SANITIZE=ON
-targets=(test_platform test_shared test_skyplot test_standin test_simbridge test_chartmanager)
+targets=(test_platform test_shared test_flight test_skyplot test_standin test_simbridge test_chartmanager)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -m 0700 "$scratch/runtime" "$scratch/config" "$scratch/state"
+mkdir -m 0700 "$scratch/runtime" "$scratch/config" "$scratch/state" "$scratch/data"
 export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config" \
-    XDG_STATE_HOME="$scratch/state"
+    XDG_STATE_HOME="$scratch/state" XDG_DATA_HOME="$scratch/data"
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cd "$build"
-ctest --output-on-failure --timeout 900 -R '^test_(platform|shared|skyplot|standin|simbridge|chartmanager)$' "$@"
+ctest --output-on-failure --timeout 900 -R '^test_(platform|shared|flight|skyplot|standin|simbridge|chartmanager)$' "$@"

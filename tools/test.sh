@@ -12,9 +12,9 @@ fi
 # Each test run gets its own window bus, settings store and log, away from the user's.
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-mkdir -m 0700 "$scratch/runtime" "$scratch/config" "$scratch/state"
+mkdir -m 0700 "$scratch/runtime" "$scratch/config" "$scratch/state" "$scratch/data"
 export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config" \
-    XDG_STATE_HOME="$scratch/state"
+    XDG_STATE_HOME="$scratch/state" XDG_DATA_HOME="$scratch/data"
 
 cd "$here/build"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 900 "$@"

@@ -2,16 +2,14 @@
 
 #include "support/FileBytes.h"
 #include "support/WarningLog.h"
+#include "support/WithoutPermissionOverride.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <array>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vtl::platform {
@@ -268,38 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"lineBreakInSection", "A\nB", "x", "1"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
-// Root ignores folder permissions; for the lifetime of this object the calling
-// thread does without that privilege (capabilities are per thread on Linux).
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride() {
-        if (syscall(SYS_capget, &m_header, m_saved.data()) != 0)
-            return;
-        Capabilities reduced = m_saved;
-        reduced[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
-        m_active = syscall(SYS_capset, &m_header, reduced.data()) == 0;
-    }
-    ~WithoutPermissionOverride() {
-        if (m_active)
-            syscall(SYS_capset, &m_header, m_saved.data());
-    }
-    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-
-private:
-    using Capabilities = std::array<__user_cap_data_struct, 2>;
-
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    Capabilities m_saved{};
-    bool m_active = false;
-};
-
 TEST_F(ProfileFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
     const QByteArray before = "[A]\r\nx=1\r\n";
     writeFile(before);
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     {
-        const WithoutPermissionOverride asOrdinaryUser;
+        const test::WithoutPermissionOverride asOrdinaryUser;
         EXPECT_FALSE(writeProfileString(path(), QStringLiteral("A"), QStringLiteral("x"),
                                         QStringLiteral("2")));
         EXPECT_FALSE(writeProfileString(path(), QStringLiteral("A"), QStringLiteral("y"),
