@@ -127,7 +127,11 @@
         "clearFlightPlan",
         "zoomToPlan",
         "overlayChart",
-        "clearChart"
+        "clearChart",
+        "drawTrack",
+        "extendTrack",
+        "moveTrackEnd",
+        "clearTrack"
     ].forEach(function (name) {
         global[name] = recorder(name);
     });

@@ -81,12 +81,21 @@
         }
     }
 
+    // While the map follows the aircraft, the wheel and a double click zoom
+    // about the middle, where the aircraft is, rather than about the pointer:
+    // zooming never takes the aircraft out of the middle.
+    function zoomAboutAircraft(on) {
+        leafletMap.options.scrollWheelZoom = on ? "center" : true;
+        leafletMap.options.doubleClickZoom = on ? "center" : true;
+    }
+
     // Pans to a reported position of the aircraft, which the map then follows.
     function follow(point) {
         if (followed && followed[0] === point[0] && followed[1] === point[1]) {
             return; // the same report again
         }
         followed = point;
+        zoomAboutAircraft(true);
         panNow(point);
     }
 
@@ -99,9 +108,11 @@
         }
     });
 
-    // A user's drag leaves the map where it was put until the next report.
+    // A user's drag leaves the map where it was put; the program stops sending
+    // the aircraft's pans until the user asks for the aircraft again.
     leafletMap.on("dragstart", function () {
         followed = null;
+        zoomAboutAircraft(false);
     });
 
     // --- the marker ----------------------------------------------------------------
@@ -185,6 +196,7 @@
         // The next report brings the aircraft back to the middle.
         stopFollowing: function () {
             followed = null;
+            zoomAboutAircraft(false);
         },
         zoomTo: zoomTo,
         flushPending: flushPending,

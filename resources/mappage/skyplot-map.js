@@ -52,7 +52,34 @@
 
     // --- the Leaflet map ---------------------------------------------------------
 
+    // Lines (the plan's route, the flown track) are drawn for an area three
+    // views wide and tall, and drawn again only once the view leaves it or the
+    // zoom changes. Leaflet would draw every line again at the end of every
+    // move, and the map moves by a pixel with nearly every aircraft report.
+    var LinesOnce = L.SVG.extend({
+        options: { padding: 1 },
+        getEvents: function () {
+            var events = L.SVG.prototype.getEvents.call(this);
+            events.moveend = this._updateOutsideDrawnArea;
+            return events;
+        },
+        _updateOutsideDrawnArea: function () {
+            var map = this._map;
+            if (this._bounds && this._zoom === map.getZoom()) {
+                var view = L.bounds(
+                    map.containerPointToLayerPoint([0, 0]),
+                    map.containerPointToLayerPoint(map.getSize())
+                );
+                if (this._bounds.contains(view)) {
+                    return;
+                }
+            }
+            this._update();
+        }
+    });
+
     var leafletMap = L.map("map", {
+        renderer: new LinesOnce(),
         center: [0, 0],
         zoom: 2,
         minZoom: 0,

@@ -40,7 +40,8 @@
                     return [p.lat, p.lng];
                 });
             }),
-            chart: chart ? chartState(chart) : null
+            chart: chart ? chartState(chart) : null,
+            track: vtl.track.state()
         };
     }
 
