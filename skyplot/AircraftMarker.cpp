@@ -36,8 +36,17 @@ void AircraftMarker::UpdateAircraft(const TAircraftData& record) {
         m_heading = *heading;
     }
     if (m_mapReady()) {
-        PanToAircraft();
+        if (m_following) {
+            PanToAircraft();
+        }
         DrawAircraftMarker();
+    }
+}
+
+void AircraftMarker::Recentre() {
+    m_following = true;
+    if (m_positionKnown && m_mapReady()) {
+        PanToAircraft();
     }
 }
 

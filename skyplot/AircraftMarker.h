@@ -29,8 +29,8 @@ public:
     // mapReady tells whether the map is on screen and the page idle.
     AircraftMarker(platform::Browser& browser, std::function<bool()> mapReady);
 
-    // Keeps the record, takes its position and heading, then pans and redraws
-    // when the map is ready.
+    // Keeps the record, takes its position and heading, then pans (while
+    // following) and redraws when the map is ready.
     void UpdateAircraft(const TAircraftData& record);
     // Puts the aircraft at a position and makes it known; nothing is drawn.
     void SetAircraftPosition(double latitude, double longitude);
@@ -43,6 +43,12 @@ public:
     double AircraftLon() const { return m_lon; }
     std::int32_t AircraftHeading() const { return m_heading; }
     void PanToAircraft();
+    // Whether records pan the map to the aircraft: off once the user drags the
+    // map to look around (the marker still moves), on again with Recentre.
+    bool IsFollowing() const { return m_following; }
+    void StopFollowing() { m_following = false; }
+    // Follows again: pans to the known position at once, when the map is ready.
+    void Recentre();
     // Removes the marker and draws it at the known position; nothing while no
     // position is known.
     void DrawAircraftMarker();
@@ -57,6 +63,7 @@ private:
     double m_lon = 0;
     std::int32_t m_heading = 0;
     bool m_positionKnown = false;
+    bool m_following = true;
 };
 
 } // namespace vtl::skyplot

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <utility>
 
 namespace vtl::skyplot {
 
@@ -48,13 +49,19 @@ FlightPlanDrawing::LoadResult FlightPlanDrawing::Load(const QString& planPath, b
         return LoadResult::NotDrawn;
     }
     m_planLoaded = true;
+    if (m_changed) {
+        m_changed();
+    }
     return LoadResult::Drawn;
 }
 
 void FlightPlanDrawing::Clear() {
     ClearPlanFromMap(m_planLoaded);
     m_aircraft.DrawAircraftMarker();
-    m_planLoaded = false;
+    const bool wasLoaded = std::exchange(m_planLoaded, false);
+    if (wasLoaded && m_changed) {
+        m_changed();
+    }
 }
 
 std::optional<int> FlightPlanDrawing::DrawFlightPlan(const FlightPlan& plan, bool trackingOn) {

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace vtl::platform {
@@ -63,6 +64,8 @@ public:
     const QString& PlanFileName() const { return m_planFileName; }
     // The waypoints of the plan drawn last.
     const QList<TPlanWaypoint>& Waypoints() const { return m_waypoints; }
+    // Called whenever PlanLoaded turns on (a plan drawn) or off.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
 private:
     platform::Browser& m_browser;
@@ -71,6 +74,7 @@ private:
     bool m_planLoaded = false;
     QString m_planFileName;
     QList<TPlanWaypoint> m_waypoints;
+    std::function<void()> m_changed;
 };
 
 } // namespace vtl::skyplot

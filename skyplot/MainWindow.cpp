@@ -14,6 +14,7 @@
 #include "skyplot/AircraftMarker.h"
 #include "skyplot/ChartPanel.h"
 #include "skyplot/ConnectionStatus.h"
+#include "skyplot/FlightOnMap.h"
 #include "skyplot/FlightPlanDrawing.h"
 #include "skyplot/FlightPlanPanel.h"
 #include "skyplot/MapMenuPanel.h"
@@ -55,9 +56,10 @@ constexpr std::chrono::milliseconds kShortestAnswerTime{500};
 constexpr std::uint32_t kChartLoadDelayMs = 500;
 
 QString messageBoxFolderText(const QString& folder) {
-    return QStringLiteral("Vantrelle Skyplot cannot find your \"FMS Plans\" folder here:\r\n\r\n") +
-           folder + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("Make sure you are running Skyplot from the [X-Plane]/Norvane folder!");
+    return QStringLiteral(
+               "Vantrelle Skyplot cannot find your \"FMS Plans\" folder here:\r\n\r\n%1"
+               "\r\n\r\nMake sure you are running Skyplot from the [X-Plane]/Norvane folder!")
+        .arg(folder);
 }
 
 } // namespace
@@ -156,6 +158,11 @@ void TfrmMain_Skyplot::CreateParams() {
         [this](std::uint64_t dwData, const QByteArray& data) { return WMCopyData(dwData, data); });
     m_connection->setWatchInterval(scaledTime(SimulatorConnection::kWatchInterval));
     new ConnectionStatus(*m_connection, *pnlSkyplot, this);
+    m_flight = new FlightOnMap(
+        {*brwSkyplot, *pnlSkyplot, *m_aircraft, *m_planDrawing, *m_connection, m_registry},
+        {[this] { return isMapReady(); }, [this](int level) { setZoomLevel(level); },
+         [this](const QString& text, int seconds) { ShowNotice(text, seconds); }},
+        m_secondCopy ? QString() : m_options.trackFile, this); // a copy that ends keeps off it
 }
 
 void TfrmMain_Skyplot::FormCreate() {
@@ -396,6 +403,11 @@ void TfrmMain_Skyplot::seZoomChange() {
     brwSkyplot->ExecScript(setZoomScript(seZoom->value()));
 }
 
+void TfrmMain_Skyplot::setZoomLevel(int level) {
+    seZoom->setValue(level);
+    seZoomChange();
+}
+
 void TfrmMain_Skyplot::btnSkyplotZoomInClick() {
     if (brwSkyplot->Busy()) {
         return;
@@ -481,12 +493,9 @@ void TfrmMain_Skyplot::loadChart(const QString& imagePath) {
     platform::BrowserPageLink page(*brwSkyplot, answerTime(platform::kPageAnswerLimit));
     ChartOverlayHost host;
     host.page = &page;
-    host.setZoom = [this](int level) {
-        seZoom->setValue(level);
-        seZoomChange();
-    };
+    host.setZoom = [this](int level) { setZoomLevel(level); };
     // While the map follows the aircraft it stays where the aircraft keeps it.
-    host.panToChart = !isTrackingOn();
+    host.panToChart = !isTrackingOn() || !m_aircraft->IsFollowing();
     const ChartOverlayResult result = LoadChartOverlay(imagePath, host);
     ShowNotice(chartOverlayNotice(result), result == ChartOverlayResult::Shown
                                                ? kChartLoadedNoticeSeconds
@@ -585,6 +594,7 @@ void TfrmMain_Skyplot::btnConnectSkyplotClick() {
 std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray& data) {
     if (const auto record = m_connection->recordFrom(dwData, data)) {
         m_aircraft->UpdateAircraft(*record);
+        m_flight->recordDrawn(*record);
     }
     return 0;
 }

@@ -32,6 +32,7 @@ class NamedInstanceBlock;
 namespace vtl::skyplot {
 
 class AircraftMarker;
+class FlightOnMap;
 class FlightPlanDrawing;
 class MapToolBar;
 class NativeWindowClass;
@@ -58,6 +59,8 @@ public:
         // Every wait of the window (notices, pauses, the registration's answer)
         // lasts this many times its designed length; tests make it short.
         double timeScale = 1.0;
+        // Where the flown track is kept; empty keeps it in memory only.
+        QString trackFile;
     };
 
     explicit TfrmMain_Skyplot(Options options, QWidget* parent = nullptr);
@@ -90,6 +93,8 @@ public:
     const AircraftMarker& aircraft() const { return *m_aircraft; }
     const FlightPlanDrawing& planDrawing() const { return *m_planDrawing; }
     const MapToolBar& toolBar() const;
+    // The flown track, looking around, progress and the zoom flown at.
+    FlightOnMap& flight() const { return *m_flight; }
     // The program's folder, ending in "/", and its settings file there.
     const QString& appFolder() const { return m_appFolder; }
     QString settingsFile() const;
@@ -152,6 +157,8 @@ private:
     void wirePanels();
     void setStayOnTop(bool on);
     bool isMapReady() const;
+    // The zoom counter to that level, and the page with it.
+    void setZoomLevel(int level);
     // Lays the chart over the map, with the map program's notices.
     void loadChart(const QString& imagePath);
     // The connect sequence from the map page on; false when it failed.
@@ -189,6 +196,7 @@ private:
 
     std::unique_ptr<AircraftMarker> m_aircraft;
     std::unique_ptr<FlightPlanDrawing> m_planDrawing;
+    FlightOnMap* m_flight = nullptr;
 };
 
 } // namespace vtl::skyplot

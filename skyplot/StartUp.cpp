@@ -1,5 +1,6 @@
 #include "skyplot/StartUp.h"
 
+#include "flight/TrackStore.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -95,6 +96,7 @@ int runSkyplot() {
     options.executablePath = platform::executablePath();
     options.registryFile = platform::Registry::defaultStoreFile();
     options.timeScale = timeScale;
+    options.trackFile = flight::defaultTrackFile();
     platform::BrowserIdentity identity;
     identity.cacheMegabytes =
         readTileCacheMegabytes(folderOf(options.executablePath) + kSettingsFileName);

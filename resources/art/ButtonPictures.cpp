@@ -4,6 +4,7 @@
 #include "resources/art/Pictures.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
 
@@ -76,6 +77,52 @@ QImage zoomButton(ZoomSign sign) {
         p.setBrush(kNavy);
         p.drawPolygon(QPolygonF(
             {tip + QPointF(-2.6, -1.6), tip + QPointF(1.6, -2.8), tip + QPointF(0.6, 1.4)}));
+        break;
+    }
+    }
+    return image;
+}
+
+QImage mapControl(MapControl control) {
+    constexpr int kSide = 34;
+    QImage image = canvas(kSide, kSide);
+    QPainter p(&image);
+    prepare(p);
+    const QRectF face = QRectF(0, 0, kSide, kSide).adjusted(1, 1, -1, -1);
+    p.setPen(QPen(withAlpha(Qt::black, 70), 2));
+    p.setBrush(Qt::white);
+    p.drawPath(roundedRect(face, 4));
+
+    const QPointF centre(kSide / 2.0, kSide / 2.0);
+    const QColor ink(51, 51, 51);
+    switch (control) {
+    case MapControl::Recentre: {
+        // A sight: a ring with ticks out to the four sides and a dot in the middle.
+        p.setPen(QPen(ink, 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre, 7.5, 7.5);
+        p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::FlatCap));
+        for (qreal angle : {0.0, 90.0, 180.0, 270.0}) {
+            p.drawLine(polar(centre, 7.5, angle), polar(centre, 12, angle));
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBodyOrange);
+        p.drawEllipse(centre, 3.2, 3.2);
+        break;
+    }
+    case MapControl::Track: {
+        // The flown line: a bending trail in the track's colour, from a start
+        // dot to an arrowhead.
+        QPainterPath trail(QPointF(8, 26));
+        trail.cubicTo(QPointF(14, 26), QPointF(12, 15), QPointF(18, 15));
+        trail.cubicTo(QPointF(23, 15), QPointF(21, 9), QPointF(25.5, 9));
+        p.setPen(QPen(QColor(217, 72, 15), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(trail);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(8, 26), 2.6, 2.6);
+        p.drawPolygon(QPolygonF({QPointF(28.5, 9), QPointF(23.5, 5), QPointF(23.5, 13)}));
         break;
     }
     }

@@ -25,6 +25,12 @@ QImage menuButton(int width, int height, qreal radius);
 enum class ZoomSign { Plus, Minus, Reset };
 QImage zoomButton(ZoomSign sign);
 
+// The map window's own controls over the map, 34 x 34, in the map page's
+// control style (a white rounded square with a faint rim): bring the aircraft
+// back to the middle, and the flown track's panel.
+enum class MapControl { Recentre, Track };
+QImage mapControl(MapControl control);
+
 // ------------------------------------------------ notice icons (NoticeIcons.cpp)
 
 QImage notice();

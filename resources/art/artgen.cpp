@@ -53,6 +53,8 @@ std::vector<Picture> allPictures() {
         {"zoom_in.png", [] { return zoomButton(ZoomSign::Plus); }},
         {"zoom_out.png", [] { return zoomButton(ZoomSign::Minus); }},
         {"zoom_reset.png", [] { return zoomButton(ZoomSign::Reset); }},
+        {"map_recentre.png", [] { return mapControl(MapControl::Recentre); }},
+        {"map_track.png", [] { return mapControl(MapControl::Track); }},
         {"airport.png", airport},
         {"waypnt.png", waypoint},
     };

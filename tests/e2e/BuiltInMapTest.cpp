@@ -33,18 +33,6 @@ constexpr double kDemoKnots = 220;
 constexpr double kSpeedUp = 30;
 constexpr double kThirtySecondsOfFlightMetres = kDemoKnots * 1852.0 / 3600.0 * 30.0;
 
-QJsonObject pageState(platform::WebBrowser& browser) {
-    QJsonObject state;
-    bool done = false;
-    browser.ExecScript(QStringLiteral("JSON.stringify(skyplotState())"),
-                       [&](const QVariant& value) {
-                           state = QJsonDocument::fromJson(value.toString().toUtf8()).object();
-                           done = true;
-                       });
-    test::waitUntil([&] { return done; }, test::kScriptTimeout);
-    return state;
-}
-
 double metresBetween(double lat1, double lon1, double lat2, double lon2) {
     constexpr double kEarth = 6371000.0;
     const double toRad = M_PI / 180.0;
@@ -129,7 +117,7 @@ TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
     // page may still be loading: the zoom is asked for until it holds.
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            const QJsonObject state = pageState(*browser);
+            const QJsonObject state = test::skyplotStateOf(*browser);
             if (state.value(QStringLiteral("zoom")).toInt() != 10) {
                 browser->ExecScript(QStringLiteral("map.setZoom(10)"));
                 return false;
@@ -168,15 +156,15 @@ TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
         test::kLoadTimeout);
     EXPECT_GT(families.water, 0.05);
     EXPECT_GT(families.land, 0.05);
-    EXPECT_TRUE(pageState(*browser)
+    EXPECT_TRUE(test::skyplotStateOf(*browser)
                     .value(QStringLiteral("credits"))
                     .toString()
                     .contains(QStringLiteral("Natural Earth")));
 
-    const QJsonObject start = pageState(*browser).value(QStringLiteral("plane")).toObject();
+    const QJsonObject start = test::skyplotStateOf(*browser).value(QStringLiteral("plane")).toObject();
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            const QJsonObject now = pageState(*browser).value(QStringLiteral("plane")).toObject();
+            const QJsonObject now = test::skyplotStateOf(*browser).value(QStringLiteral("plane")).toObject();
             return metresBetween(start.value(QStringLiteral("lat")).toDouble(),
                                  start.value(QStringLiteral("lng")).toDouble(),
                                  now.value(QStringLiteral("lat")).toDouble(),

@@ -69,8 +69,18 @@ TEST(MovingMap, StandInRecordsReachThePageAsPanRemoveAndDraw) {
     const QStringList sent = output.filter(QStringLiteral("sent "));
     ASSERT_EQ(sent.size(), 3);
 
-    const QJsonArray calls = recordedCalls(*browser);
-    ASSERT_EQ(calls.size(), 9) << QJsonDocument(calls).toJson().toStdString();
+    // The flown track's calls aside, the first record also brings the zoom flown at.
+    QJsonArray calls;
+    for (const QJsonValue& call : recordedCalls(*browser)) {
+        if (!QRegularExpression(QStringLiteral("^(drawTrack|extendTrack|moveTrackEnd)\\("))
+                 .match(call.toString())
+                 .hasMatch()) {
+            calls.append(call);
+        }
+    }
+    ASSERT_EQ(calls.size(), 10) << QJsonDocument(calls).toJson().toStdString();
+    EXPECT_EQ(calls[3].toString(), QStringLiteral("map.setZoom(10)"));
+    calls.removeAt(3);
     const QRegularExpression pan(QString::fromLatin1(R"(^map\.panTo\(([-0-9.E]+),([-0-9.E]+)\)$)"));
     const QRegularExpression draw(QString::fromLatin1(
         R"re(^drawPlaneMarker\("(.*)plane(\d+)\.png","([-0-9.E]+)","([-0-9.E]+)","Aircraft"\)$)re"));

@@ -17,6 +17,18 @@ QString bundledPageUrl(const QString& fileName) {
     return FileToUrl(QDir(QStringLiteral(VTL_APP_DIR "/mappage")).filePath(fileName));
 }
 
+QJsonObject skyplotStateOf(platform::WebBrowser& browser) {
+    QJsonObject state;
+    bool done = false;
+    browser.ExecScript(QStringLiteral("JSON.stringify(skyplotState())"),
+                       [&](const QVariant& value) {
+                           state = QJsonDocument::fromJson(value.toString().toUtf8()).object();
+                           done = true;
+                       });
+    waitUntil([&] { return done; }, kScriptTimeout);
+    return state;
+}
+
 QString jsString(const QString& text) {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     // Strip the brackets of the one-element array.

@@ -6,6 +6,7 @@
 #include "platform/WebBrowser.h"
 #include "support/WaitUntil.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
@@ -54,5 +55,9 @@ private:
 
 // The text as a JavaScript string literal.
 QString jsString(const QString& text);
+
+// What the map page in a program's browser shows (skyplotState()); empty on a
+// timeout.
+QJsonObject skyplotStateOf(platform::WebBrowser& browser);
 
 } // namespace vtl::test

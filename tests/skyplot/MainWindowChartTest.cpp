@@ -66,6 +66,13 @@ TEST_F(ChartTest, TheSeattleChartZoomsClearsPansAndLaysItselfOver) {
     window->btnLoadChartClick();
     EXPECT_EQ(browser->scripts.size(), 3);
     EXPECT_FALSE(browser->scripts.join(QLatin1Char('\n')).contains(QStringLiteral("panTo")));
+
+    // Looking around, away from the aircraft, the map goes to the chart again.
+    window->WMCopyData(1, record(47.5, -122.25, 0));
+    dragMap(40);
+    browser->scripts.clear();
+    window->btnLoadChartClick();
+    EXPECT_EQ(browser->scripts, expected);
 }
 
 TEST_F(ChartTest, FailuresSayWhyAndSendNothing) {

@@ -17,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -59,6 +61,7 @@ protected:
         options.registryFile = root.filePath(QStringLiteral("registry.json"));
         options.instanceBlockName = QStringLiteral("VtlSkyplotUnitTest");
         options.timeScale = kTimeScale;
+        options.trackFile = trackFile;
         options.createBrowser = [this](QWidget* parent) {
             browser = new FakeBrowser(parent);
             return browser;
@@ -78,6 +81,38 @@ protected:
         }
         window->btnSkyplotClick();
         ASSERT_TRUE(window->connection().IsConnected());
+    }
+
+    // What the browser was sent, without the flown track's own scripts, which
+    // come and go with the track's simplification.
+    QStringList mapScripts() const {
+        QStringList kept;
+        for (const QString& script : browser->scripts) {
+            if (!isTrackScript(script)) {
+                kept.append(script);
+            }
+        }
+        return kept;
+    }
+    static bool isTrackScript(const QString& script) {
+        for (const char* call : {"drawTrack(", "extendTrack(", "moveTrackEnd(", "clearTrack("}) {
+            if (script.startsWith(QLatin1String(call))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A press, a move of `distance` pixels and a release on the map's view.
+    void dragMap(int distance) {
+        QWidget* view = browser->widget();
+        const QPoint from(100, 100);
+        const QPoint to = from + QPoint(distance, 0);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
     }
 
     template <typename T = QWidget> T* child(const char* name) const {
@@ -111,6 +146,8 @@ protected:
 
     QTemporaryDir runtime;
     QTemporaryDir root;
+    // Where the window keeps the flown track; empty keeps it in memory only.
+    QString trackFile;
     FakeBrowser* browser = nullptr;
     // Goes after the window: the window must not wait on a simulator gone first.
     std::unique_ptr<SimulatorPeer> simulator;

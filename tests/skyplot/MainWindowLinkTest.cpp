@@ -258,7 +258,13 @@ TEST_F(LinkTest, ClosingWhileConnectingStopsTheSequence) {
 TEST_F(LinkTest, ARecordPansThenRedrawsTheMarker) {
     connectWithPage();
     EXPECT_EQ(window->WMCopyData(1, record(47.5, -122.25, 95)), 0);
-    EXPECT_EQ(browser->scripts,
+    // The first record after the page came also shows the aircraft at the zoom
+    // flown at (the first time, 10); the records after it the three scripts alone.
+    EXPECT_EQ(mapScripts(), (QStringList{kPanTo, QStringLiteral("removePlane()"),
+                                         planeCall("plane100.png"), QStringLiteral("map.setZoom(10)")}));
+    browser->scripts.clear();
+    window->WMCopyData(1, record(47.5, -122.25, 95));
+    EXPECT_EQ(mapScripts(),
               (QStringList{kPanTo, QStringLiteral("removePlane()"), planeCall("plane100.png")}));
     EXPECT_EQ(window->aircraft().AircraftLat(), 47.5);
     EXPECT_EQ(window->aircraft().AircraftLon(), -122.25);
@@ -281,7 +287,8 @@ TEST_F(LinkTest, RecordsAreKeptButNotDrawnWhileTheMapCannotShowThem) {
     browser->busy = false;
 
     window->WMCopyData(1, record(47.5, -122.25, 10));
-    EXPECT_EQ(browser->scripts.size(), 3);
+    // The first record drawn sets the zoom flown at.
+    EXPECT_EQ(mapScripts().size(), 4);
 }
 
 TEST_F(LinkTest, BadRecordsAreDropped) {
@@ -313,7 +320,7 @@ TEST_F(LinkTest, BadRecordsAreDropped) {
     for (double heading : {std::nan(""), 1e12, -std::numeric_limits<double>::infinity()}) {
         window->WMCopyData(1, record(47.5, -122.25, heading));
         EXPECT_EQ(window->aircraft().AircraftHeading(), 90);
-        EXPECT_EQ(browser->scripts.back(), planeCall("plane90.png"));
+        EXPECT_EQ(mapScripts().back(), planeCall("plane90.png"));
     }
 }
 
@@ -339,7 +346,7 @@ TEST_F(LinkTest, TrackingButtonSwitchesBothWaysButNotDuringALoad) {
     EXPECT_FALSE(child("pnlSkyplotDisc")->isVisible());
     EXPECT_TRUE(window->connection().IsConnected());
     window->WMCopyData(1, record(47.5, -122.25, 0));
-    EXPECT_EQ(browser->scripts.back(), planeCall("plane0.png"));
+    EXPECT_TRUE(mapScripts().contains(planeCall("plane0.png")));
 }
 
 TEST_F(LinkTest, RecordsArriveOverTheBusEvenInsideAWait) {
@@ -365,8 +372,8 @@ TEST_F(LinkTest, RecordsArriveOverTheBusEvenInsideAWait) {
     EXPECT_TRUE(answered);
     sender.join();
     EXPECT_EQ(answer, std::optional<std::int64_t>(0));
-    EXPECT_EQ(browser->scripts,
-              (QStringList{kPanTo, QStringLiteral("removePlane()"), planeCall("plane0.png")}));
+    EXPECT_EQ(mapScripts(), (QStringList{kPanTo, QStringLiteral("removePlane()"),
+                                         planeCall("plane0.png"), QStringLiteral("map.setZoom(10)")}));
 }
 
 TEST_F(LinkTest, HostilePeersLeaveTheWindowResponsive) {
@@ -397,7 +404,7 @@ TEST_F(LinkTest, HostilePeersLeaveTheWindowResponsive) {
         answer = platform::sendMessage(target, copy);
     }));
     EXPECT_TRUE(answer);
-    EXPECT_EQ(browser->scripts.size(), 3);
+    EXPECT_EQ(mapScripts().size(), 4); // with the zoom flown at
 }
 
 TEST_F(LinkTest, ReloadQuestionYesResetsControlsAndLoadsThePageAgain) {
@@ -476,7 +483,7 @@ TEST_F(LinkTest, MapControlsRespectTheBusyPage) {
     connectWithPage();
     auto* zoom = child<QSpinBox>("seZoom");
     window->rgMapTypeClick(2);
-    EXPECT_EQ(browser->scripts.back(),
+    EXPECT_EQ(mapScripts().back(),
               QStringLiteral("map.setMapTypeId(google.maps.MapTypeId.SATELLITE)"));
     EXPECT_EQ(window->toolBar().MapTypeIndex(), 2);
 
@@ -511,5 +518,5 @@ TEST_F(LinkTest, MapControlsRespectTheBusyPage) {
     }
     zoom->setValue(11); // as a chart sets it
     window->seZoomChange();
-    EXPECT_EQ(browser->scripts.back(), QStringLiteral("map.setZoom(11)"));
+    EXPECT_EQ(mapScripts().back(), QStringLiteral("map.setZoom(11)"));
 }

@@ -5,6 +5,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace vtl::test {
 
@@ -81,20 +83,57 @@ bool windowOfClassShowsThrough(Display* display, const char* className, int x, i
     return !covered;
 }
 
-bool clickInWindowOfClass(Display* display, const char* className, int x, int y) {
+namespace {
+
+// Where (x, y) inside the first viewable window of the class lies on the
+// screen; nothing without such a window.
+std::optional<std::pair<int, int>> onScreen(Display* display, const char* className, int x, int y) {
     const Window target = firstViewableOfClass(display, className);
     if (target == 0) {
-        return false;
+        return std::nullopt;
     }
     int rootX = 0;
     int rootY = 0;
     Window child = 0;
     XTranslateCoordinates(display, target, DefaultRootWindow(display), x, y, &rootX, &rootY,
                           &child);
-    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    return std::pair{rootX, rootY};
+}
+
+} // namespace
+
+bool clickInWindowOfClass(Display* display, const char* className, int x, int y) {
+    const auto at = onScreen(display, className, x, y);
+    if (!at) {
+        return false;
+    }
+    XTestFakeMotionEvent(display, -1, at->first, at->second, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
+    return true;
+}
+
+bool dragInWindowOfClass(Display* display, const char* className, int x, int y, int dx, int dy,
+                         const std::function<void()>& betweenSteps) {
+    const auto at = onScreen(display, className, x, y);
+    if (!at) {
+        return false;
+    }
+    constexpr int kSteps = 10;
+    XTestFakeMotionEvent(display, -1, at->first, at->second, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    betweenSteps();
+    for (int step = 1; step <= kSteps; ++step) {
+        XTestFakeMotionEvent(display, -1, at->first + dx * step / kSteps,
+                             at->second + dy * step / kSteps, CurrentTime);
+        XSync(display, False);
+        betweenSteps();
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    betweenSteps();
     return true;
 }
 

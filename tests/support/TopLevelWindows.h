@@ -4,6 +4,7 @@
 // of a class and whether each is on screen. Xlib stays out of this header, as its
 // macros clash with Qt and test names.
 
+#include <functional>
 #include <vector>
 
 struct _XDisplay;
@@ -17,6 +18,13 @@ std::vector<bool> topLevelWindowsOfClass(_XDisplay* display, const char* classNa
 // Clicks the left button at (x, y) inside the first viewable top-level window of
 // the class, as a user would; false when there is no such window.
 bool clickInWindowOfClass(_XDisplay* display, const char* className, int x, int y);
+
+// Drags with the left button from (x, y) inside the first viewable top-level
+// window of the class by (dx, dy), in steps; betweenSteps runs after each
+// step so that the program takes the events as they come. False when there is
+// no such window.
+bool dragInWindowOfClass(_XDisplay* display, const char* className, int x, int y, int dx, int dy,
+                         const std::function<void()>& betweenSteps);
 
 // Whether the first viewable top-level window of the class has a shape of its
 // own, so that the point (x, y) inside its rectangle shows what lies beneath.
