@@ -6,7 +6,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -114,6 +116,22 @@ TEST(TileCache, TilesFetchedOnceComeFromDiskAfterARestart) {
     for (const auto& [path, count] : fetched) {
         EXPECT_EQ(count, 1) << path.toStdString();
     }
+    // The engine writes its cache entries on threads of its own, which may
+    // still be at it when the page is gone: the next start reads what is on
+    // disk, so the test waits for the entries as a restarted program would
+    // find them.
+    const auto entriesOnDisk = [] {
+        const QRegularExpression entry(QStringLiteral("^[0-9a-f]{16}_0$"));
+        std::size_t count = 0;
+        for (QDirIterator it(qEnvironmentVariable("XDG_CACHE_HOME"), QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            it.next();
+            count += entry.match(it.fileName()).hasMatch() ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_TRUE(waitUntil([&] { return entriesOnDisk() >= fetched.size(); }, kScriptTimeout));
 
     PageFixture second;
     ASSERT_TRUE(showSeattle(second));
