@@ -15,7 +15,7 @@
 //
 // Gaps: a new segment begins at a record when, from the record before it,
 // - the aircraft was moved rather than flown (isRelocation, Geodesy.h: over
-//   1 km and faster than 1,200 knots, or after five minutes unseen); or
+//   1 km and faster than 1,200 knots, or after 30 s unseen); or
 // - its time is more than kGapBackwardsMs (1 s) before the previous record's
 //   (a replay, a situation loaded); smaller steps back are a record's jitter.
 // The first record after restore() is measured from the stored track's last

@@ -38,15 +38,16 @@ double metresPerSecondToKnots(double metresPerSecond);
 double knotsToMetresPerSecond(double knots);
 
 // A jump: the simulator put the aircraft somewhere else (a new flight, a reset,
-// a reconnection far away) and what came before says nothing about what
+// a simulator started again) and what came before says nothing about what
 // follows. Over kRelocationMetres, and either faster than kRelocationKnots (no
 // time at all, or time going back, is too fast) or after kUnseenMs without a
-// record (the map was closed or disconnected while the aircraft went on). A
+// record: the map did not see the way (it was closed, disconnected, or the
+// simulator restarted), and a straight line would show a way nobody flew. A
 // shorter step is never one, so records bunched up by a stall of the event
-// loop are flown; so are two minutes of taxiing the map did not see.
+// loop are flown.
 inline constexpr double kRelocationKnots = 1200.0;
 inline constexpr double kRelocationMetres = 1000.0;
-inline constexpr std::int64_t kUnseenMs = 5 * 60 * 1000;
+inline constexpr std::int64_t kUnseenMs = 30 * 1000;
 
 struct TimedPosition {
     GeoPosition position;

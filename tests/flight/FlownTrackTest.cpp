@@ -548,11 +548,13 @@ INSTANTIATE_TEST_SUITE_P(
             "shortStepFast", {47.45, -122.31, kStartMs}, {47.458, -122.31, kStartMs + 50}, false},
         // 1.1 km in two seconds: 1,070 knots, flown.
         GapCase{"fastJet", {47.45, -122.31, kStartMs}, {47.4599, -122.31, kStartMs + 2000}, false},
-        // 3 km after two minutes without records, taxiing on.
+        // 1.5 km after twenty seconds without records: flown, as far as it shows.
         GapCase{"recordsStalled",
                 {47.45, -122.31, kStartMs},
-                {47.477, -122.31, kStartMs + 120000},
+                {47.4635, -122.31, kStartMs + 20000},
                 false},
+        // 3 km after two minutes without records: a way the map did not see.
+        GapCase{"unseen", {47.45, -122.31, kStartMs}, {47.477, -122.31, kStartMs + 120000}, true},
         // 2.2 km across the antimeridian in ten seconds: 430 knots.
         GapCase{"antimeridian", {0.0, 179.99, kStartMs}, {0.0, -179.99, kStartMs + 10000}, false},
         // Yesterday's landing and today's first record 300 km away: slow, but unseen.

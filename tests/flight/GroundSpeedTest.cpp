@@ -151,16 +151,19 @@ TEST(FlightGroundSpeed, TellsARelocation) {
         std::int64_t elapsedMs;
         bool relocation;
     } const cases[] = {
-        {900, 0, false},                                 // too short to tell from a stutter
-        {1100, 0, true},                                 // no time at all
-        {1100, -40, true},                               // time going back
-        {1100, 1000, true},                              // 2138 kt
-        {1100, 2000, false},                             // 1069 kt
-        {6100, 10000, false},                            // 1186 kt
-        {6250, 10000, true},                             // 1215 kt
-        {15000, 60000, false},    {3000, 120000, false}, // two minutes unseen, taxiing on
-        {300000, 86400000, true},                        // a day unseen, elsewhere
-        {900, 86400000, false},                          // a day unseen, in place
+        {900, 0, false},          // too short to tell from a stutter
+        {1100, 0, true},          // no time at all
+        {1100, -40, true},        // time going back
+        {1100, 1000, true},       // 2138 kt
+        {1100, 2000, false},      // 1069 kt
+        {6100, 10000, false},     // 1186 kt
+        {6250, 10000, true},      // 1215 kt
+        {15000, 29000, false},    // 1005 kt, flown
+        {1500, 20000, false},     // twenty seconds unseen, flown on
+        {15000, 60000, true},     // a minute unseen, 15 km on
+        {3000, 120000, true},     // two minutes unseen, 3 km on
+        {300000, 86400000, true}, // a day unseen, elsewhere
+        {900, 86400000, false},   // a day unseen, in place
     };
     for (const Case& c : cases) {
         const TimedPosition before{kStart, 100000};
