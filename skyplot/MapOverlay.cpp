@@ -12,9 +12,12 @@ namespace {
 
 constexpr int kControlSide = 34;
 constexpr int kMargin = 10;
-// The credits take the bottom right; the line stops well before them.
-constexpr int kProgressMaxWidth = 260;
-constexpr int kProgressHeight = 18;
+// The line lies in the top row, from just right of the page's zoom buttons
+// towards these controls, its left edge still while its figures change: the
+// credits along the foot stay clear however long they are.
+constexpr int kProgressLeft = 56;
+constexpr int kProgressMaxWidth = 370;
+constexpr int kProgressHeight = 20;
 
 QPushButton* makeControl(QWidget* parent, const char* name, const QString& caption,
                          const QString& picture, QPoint at) {
@@ -34,7 +37,7 @@ QPushButton* makeControl(QWidget* parent, const char* name, const QString& capti
 } // namespace
 
 MapOverlay::MapOverlay(QWidget* mapPanel, QWidget* view)
-    : QObject(mapPanel), m_viewWidth(view->width()), m_viewBottom(view->geometry().bottom() + 1) {
+    : QObject(mapPanel), m_viewWidth(view->width()) {
     const int left = m_viewWidth - kMargin - kControlSide;
     m_track = makeControl(mapPanel, "btnTrack", QStringLiteral("Flown track"),
                           QStringLiteral("map_track.png"), {left, kMargin});
@@ -50,8 +53,9 @@ MapOverlay::MapOverlay(QWidget* mapPanel, QWidget* view)
     font.setBold(true);
     m_progress->setFont(font);
     // The page's own credits style: dark text on a pale, slightly clear strip.
-    m_progress->setStyleSheet(QStringLiteral(
-        "QLabel { color: #222; background: rgba(255, 255, 255, 200); padding: 0 6px; }"));
+    m_progress->setStyleSheet(
+        QStringLiteral("QLabel { color: #222; background: rgba(255, 255, 255, 210);"
+                       " border-radius: 4px; padding: 0 8px; }"));
     m_progress->hide();
 }
 
@@ -70,7 +74,7 @@ void MapOverlay::showProgress(const QString& text) {
     m_progress->setText(text);
     m_progress->setAccessibleName(text);
     const int width = std::min(m_progress->sizeHint().width(), kProgressMaxWidth);
-    m_progress->setGeometry(0, m_viewBottom - kProgressHeight, width, kProgressHeight);
+    m_progress->setGeometry(kProgressLeft, kMargin, width, kProgressHeight);
     if (!m_progress->isVisible()) {
         m_progress->show();
         m_progress->raise();

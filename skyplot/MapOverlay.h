@@ -2,7 +2,8 @@
 
 // The window's own things over the map, apart from the page: the flown track's
 // button and the re-centre button in the top right corner, and the progress
-// line in the bottom left, clear of the map's credits in the bottom right.
+// line in the middle of the top row, clear of the page's zoom buttons and of
+// the map's credits along the foot.
 
 #include <QObject>
 #include <QString>
@@ -33,7 +34,6 @@ private:
     QPushButton* m_recentre = nullptr;
     QLabel* m_progress = nullptr;
     int m_viewWidth = 0;
-    int m_viewBottom = 0;
 };
 
 } // namespace vtl::skyplot

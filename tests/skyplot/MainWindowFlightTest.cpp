@@ -348,9 +348,11 @@ TEST_F(FlightTest, TheProgressLineShowsWhileRecordsAreDrawn) {
     list->setCurrentItem(list->findItems(QStringLiteral("north.fms"), Qt::MatchExactly).front());
     window->btnFPLoadSkyplotClick();
     EXPECT_TRUE(line->text().contains(QStringLiteral("NORTH"))) << line->text().toStdString();
-    // The line stays clear of the map's credits, in the bottom left.
-    EXPECT_EQ(line->x(), 0);
-    EXPECT_LE(line->width(), 260);
+    // The line keeps to the top row between the page's zoom buttons (up to
+    // 54 px) and the window's own controls (from 436 px), clear of the credits.
+    EXPECT_LE(line->geometry().bottom(), 40);
+    EXPECT_GE(line->x(), 54);
+    EXPECT_LE(line->geometry().right(), 436);
 
     window->btnFPClearSkyplotClick();
     EXPECT_FALSE(line->text().contains(QStringLiteral("NORTH")));
