@@ -1,16 +1,22 @@
 // The processor time and memory the map program costs while it follows an
 // aircraft, measured from outside as a user runs it: the program is started from
-// a throw-away installation, this bench plays the simulator and its plug-in on
-// the window bus, SKYPLOT and the zoom-in button are clicked through the X
-// server (zoom 10), and records of an aircraft at 250 kt in gentle turns are
-// sent at each rate for a window of time. The processor time is that of the
-// program and every process it started (the browser engine's zygote, renderer
-// and GPU processes), from /proc/PID/stat; the memory is the summed PSS and RSS
-// of the same processes at the end.
+// a throw-away installation and user folders, with three hours of the same
+// flight already flown and stored as its track; this bench plays the simulator
+// and its plug-in on the window bus, SKYPLOT is clicked through the X server
+// (the first record shows zoom 10), and records of an aircraft at 250 kt in
+// gentle turns are sent at each rate for a window of time, the track growing
+// behind it. The processor time is that of the program and every process it
+// started (the browser engine's zygote, renderer and GPU processes), from
+// /proc/PID/stat; the memory is the summed PSS and RSS of the same processes at
+// the end.
 //
 //   QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/cpu_load_bench [seconds] [rates...]
+//
+// CPU_LOAD_TRACK_HOURS=0 runs without the stored track.
 
+#include "flight/FlownTrack.h"
+#include "flight/TrackStore.h"
 #include "shared/AircraftData.h"
 #include "shared/SimulatorWindow.h"
 #include "support/TempInstallation.h"
@@ -19,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
@@ -39,9 +46,6 @@ constexpr const char* kMainClass = "TfrmMain_Skyplot";
 // Centres of the skin's buttons, in the main window.
 constexpr int kSkyplotX = 56 + 248 + 52;
 constexpr int kSkyplotY = 62 + 489 + 25;
-constexpr int kZoomInX = 56 + 405 + 35;
-constexpr int kZoomInY = 62 + 635 - 90 + 8 + 17;
-constexpr int kZoomClicks = 8; // from the program's start zoom 2 to 10
 
 struct ProcessTimes {
     long long ticks = 0;
@@ -157,20 +161,44 @@ struct Track {
     }
 };
 
+// Waits in the event loop, asleep between events: a bench that spun here would
+// take a core from the program it measures.
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;
     clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) {
-            return false;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() > ms) {
+            loop.quit();
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    });
+    check.start(10);
+    if (!done()) {
+        loop.exec();
     }
-    return true;
+    return done();
 }
 
 void runFor(int ms) {
-    waitFor([] { return false; }, ms);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The flight flown for `hours` at 20 records a second, as the program keeps
+// it, written where the program finds its track. The track goes on from there.
+qsizetype storeFlownTrack(Track& track, double hours, const QString& dataHome) {
+    flight::FlownTrack flown;
+    qint64 timeMs = 1'700'000'000'000;
+    const auto records = static_cast<long long>(hours * 3600 * 20);
+    for (long long i = 0; i < records; ++i) {
+        const TAircraftData record = track.step(0.05);
+        timeMs += 50;
+        flown.add({record.Latitude(), record.Longitude(), timeMs});
+    }
+    const flight::TrackStore store(dataHome + QStringLiteral("/vantrelle/track.txt"));
+    return store.save(flown.snapshot()) ? flown.pointCount() : -1;
 }
 
 } // namespace
@@ -200,6 +228,26 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The user's own settings, zoom and track stay out of it.
+    const QString userHome = install.runtimeFolder() + QStringLiteral("/home");
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+        env.insert(QString::fromLatin1(folder),
+                   userHome + QLatin1Char('/') + QLatin1String(folder));
+    }
+    Track track;
+    const double trackHours = qEnvironmentVariableIsSet("CPU_LOAD_TRACK_HOURS")
+                                  ? qEnvironmentVariable("CPU_LOAD_TRACK_HOURS").toDouble()
+                                  : 3.0;
+    if (trackHours > 0) {
+        const qsizetype kept =
+            storeFlownTrack(track, trackHours, env.value(QStringLiteral("XDG_DATA_HOME")));
+        if (kept < 0) {
+            std::fprintf(stderr, "cannot store the flown track\n");
+            return 1;
+        }
+        std::printf("stored track: %.1f hours, %lld points kept\n", trackHours,
+                    static_cast<long long>(kept));
+    }
 
     protocol::SimulatorWindow simulator;
     if (simulator.handle() == 0) {
@@ -230,12 +278,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     runFor(1000);
-    for (int i = 0; i < kZoomClicks; ++i) {
-        test::clickInWindowOfClass(display, kMainClass, kZoomInX, kZoomInY);
-        runFor(300);
-    }
 
-    Track track;
     long long sent = 0;
     long long unanswered = 0;
     const auto sendRecord = [&](double dt) {

@@ -54,8 +54,8 @@ FlightOnMap::FlightOnMap(Parts parts, Hooks hooks, const QString& trackFile, QOb
     auto* drags = new MapDragWatch(view, this);
 
     connect(drags, &MapDragWatch::dragged, this, &FlightOnMap::mapDragged);
-    connect(m_overlay->trackButton(), &QPushButton::clicked, this, &FlightOnMap::btnTrackClick);
-    connect(m_overlay->recentreButton(), &QPushButton::clicked, this,
+    connect(m_overlay->trackButton(), &QAbstractButton::clicked, this, &FlightOnMap::btnTrackClick);
+    connect(m_overlay->recentreButton(), &QAbstractButton::clicked, this,
             &FlightOnMap::btnRecentreClick);
     connect(m_trackPanel->showButton(), &QPushButton::clicked, this,
             &FlightOnMap::btnTrackShowClick);

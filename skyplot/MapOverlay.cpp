@@ -3,7 +3,8 @@
 #include "skyplot/SkinWidgets.h"
 
 #include <QLabel>
-#include <QPushButton>
+#include <QPainter>
+#include <QPalette>
 #include <algorithm>
 
 namespace vtl::skyplot {
@@ -19,31 +20,34 @@ constexpr int kProgressLeft = 56;
 constexpr int kProgressMaxWidth = 370;
 constexpr int kProgressHeight = 20;
 
-QPushButton* makeControl(QWidget* parent, const char* name, const QString& caption,
-                         const QString& picture, QPoint at) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(caption);
-    button->setToolTip(caption);
-    button->setGeometry(QRect(at, QSize(kControlSide, kControlSide)));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/art/%1); }"
-                                         "QPushButton:pressed { padding-top: 2px; }")
-                              .arg(picture));
-    return button;
+} // namespace
+
+PictureButton::PictureButton(QWidget* parent, const QString& name, const QString& caption,
+                             const QPixmap& picture)
+    : QAbstractButton(parent), m_picture(picture) {
+    setObjectName(name);
+    setAccessibleName(caption);
+    setToolTip(caption);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    resize(picture.isNull() ? QSize(kControlSide, kControlSide) : picture.size());
 }
 
-} // namespace
+void PictureButton::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.drawPixmap(0, isDown() ? 1 : 0, m_picture);
+}
 
 MapOverlay::MapOverlay(QWidget* mapPanel, QWidget* view)
     : QObject(mapPanel), m_viewWidth(view->width()) {
     const int left = m_viewWidth - kMargin - kControlSide;
-    m_track = makeControl(mapPanel, "btnTrack", QStringLiteral("Flown track"),
-                          QStringLiteral("map_track.png"), {left, kMargin});
-    m_recentre = makeControl(mapPanel, "btnRecentre", QStringLiteral("Follow the aircraft"),
-                             QStringLiteral("map_recentre.png"),
-                             {left, kMargin + kControlSide + kMargin / 2});
+    m_track = new PictureButton(mapPanel, QStringLiteral("btnTrack"), QStringLiteral("Flown track"),
+                                artPixmap(QStringLiteral("map_track.png")));
+    m_track->move(left, kMargin);
+    m_recentre = new PictureButton(mapPanel, QStringLiteral("btnRecentre"),
+                                   QStringLiteral("Follow the aircraft"),
+                                   artPixmap(QStringLiteral("map_recentre.png")));
+    m_recentre->move(left, kMargin + kControlSide + kMargin / 2);
     m_recentre->hide();
 
     m_progress = new QLabel(mapPanel);
@@ -52,10 +56,14 @@ MapOverlay::MapOverlay(QWidget* mapPanel, QWidget* view)
     font.setPixelSize(12);
     font.setBold(true);
     m_progress->setFont(font);
-    // The page's own credits style: dark text on a pale, slightly clear strip.
-    m_progress->setStyleSheet(
-        QStringLiteral("QLabel { color: #222; background: rgba(255, 255, 255, 210);"
-                       " border-radius: 4px; padding: 0 8px; }"));
+    // The page's own credits style: dark text on a pale, slightly clear strip;
+    // a palette rather than a style sheet, for the reason above.
+    QPalette colours = m_progress->palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 255, 210));
+    colours.setColor(QPalette::WindowText, QColor(0x22, 0x22, 0x22));
+    m_progress->setPalette(colours);
+    m_progress->setAutoFillBackground(true);
+    m_progress->setContentsMargins(8, 0, 8, 0);
     m_progress->hide();
 }
 

@@ -10,9 +10,9 @@
 #include "support/TempInstallation.h"
 #include "support/TopLevelWindows.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QProcess>
-#include <QPushButton>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -31,11 +31,12 @@ const QString kNoTiles = QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png");
 double aircraftOffCentre(platform::WebBrowser& browser) {
     const QJsonObject state = test::skyplotStateOf(browser);
     const QJsonObject plane = state.value(QStringLiteral("plane")).toObject();
-    const QString offset = QStringLiteral(
-        "(function () { var o = map.leaflet.latLngToContainerPoint([%1, %2])"
-        ".subtract(map.leaflet.getSize().divideBy(2)); return Math.hypot(o.x, o.y); })()")
-        .arg(plane.value(QStringLiteral("lat")).toDouble(), 0, 'g', 17)
-        .arg(plane.value(QStringLiteral("lng")).toDouble(), 0, 'g', 17);
+    const QString offset =
+        QStringLiteral(
+            "(function () { var o = map.leaflet.latLngToContainerPoint([%1, %2])"
+            ".subtract(map.leaflet.getSize().divideBy(2)); return Math.hypot(o.x, o.y); })()")
+            .arg(plane.value(QStringLiteral("lat")).toDouble(), 0, 'g', 17)
+            .arg(plane.value(QStringLiteral("lng")).toDouble(), 0, 'g', 17);
     double pixels = -1;
     bool done = false;
     browser.ExecScript(offset, [&](const QVariant& value) {
@@ -85,7 +86,7 @@ TEST(LookAround, ADragStopsFollowingAndReCentringFollowsAgain) {
         },
         test::kLoadTimeout));
     EXPECT_LT(aircraftOffCentre(*browser), 2.0);
-    auto* recentre = window.findChild<QPushButton*>(QStringLiteral("btnRecentre"));
+    auto* recentre = window.findChild<QAbstractButton*>(QStringLiteral("btnRecentre"));
     ASSERT_NE(recentre, nullptr);
     EXPECT_FALSE(recentre->isVisible());
 
@@ -93,8 +94,8 @@ TEST(LookAround, ADragStopsFollowingAndReCentringFollowsAgain) {
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     const QPoint middle = browser->widget()->mapTo(&window, browser->widget()->rect().center());
-    ASSERT_TRUE(test::dragInWindowOfClass(display, "TfrmMain_Skyplot", middle.x(), middle.y(),
-                                          -150, -100, [] { QTest::qWait(30); }));
+    ASSERT_TRUE(test::dragInWindowOfClass(display, "TfrmMain_Skyplot", middle.x(), middle.y(), -150,
+                                          -100, [] { QTest::qWait(30); }));
     XCloseDisplay(display);
     EXPECT_FALSE(window.aircraft().IsFollowing());
     EXPECT_TRUE(recentre->isVisible());
@@ -103,7 +104,8 @@ TEST(LookAround, ADragStopsFollowingAndReCentringFollowsAgain) {
     EXPECT_GT(dragged, 100);
     QTest::qWait(500);
     EXPECT_GT(aircraftOffCentre(*browser), 100);
-    const QJsonObject track = test::skyplotStateOf(*browser).value(QStringLiteral("track")).toObject();
+    const QJsonObject track =
+        test::skyplotStateOf(*browser).value(QStringLiteral("track")).toObject();
     EXPECT_FALSE(track.value(QStringLiteral("segments")).toArray().isEmpty());
     EXPECT_TRUE(track.value(QStringLiteral("end")).isArray());
 

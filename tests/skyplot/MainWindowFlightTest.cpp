@@ -51,7 +51,7 @@ protected:
     platform::Registry registry() const {
         return platform::Registry(root.filePath(QStringLiteral("registry.json")));
     }
-    QPushButton* recentre() const { return child<QPushButton>("btnRecentre"); }
+    QAbstractButton* recentre() const { return child<QAbstractButton>("btnRecentre"); }
 
     qint64 m_now = 1'700'000'000'000;
     double m_north = 0;
@@ -132,8 +132,7 @@ TEST_F(FlightTest, ADragStopsFollowingAndTheRecentreControlBringsTheAircraftBack
     browser->scripts.clear();
     fly(1);
     // The marker still moves; the map stays where the user put it.
-    EXPECT_EQ(mapScripts(), (QStringList{QStringLiteral("removePlane()"),
-                                         mapScripts().value(1)}));
+    EXPECT_EQ(mapScripts(), (QStringList{QStringLiteral("removePlane()"), mapScripts().value(1)}));
     EXPECT_TRUE(mapScripts().value(1).startsWith(QStringLiteral("drawPlaneMarker(")));
 
     // Zooming looks closer without following again.
@@ -187,7 +186,7 @@ TEST_F(FlightTest, TheTrackGoesToThePageAsItIsKept) {
     EXPECT_EQ(trackScripts(), QStringList{QStringLiteral("drawTrack([])")});
     browser->scripts.clear();
 
-    fly(40); // straight north: nothing kept but the start
+    fly(40);     // straight north: nothing kept but the start
     flyEast(10); // a turn east keeps the corner
     const QStringList sent = trackScripts();
     EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const QString& s) {
