@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace vtl::test {
 namespace {
@@ -104,15 +106,40 @@ TEST(TileCache, TilesFetchedOnceComeFromDiskAfterARestart) {
         fixture.browser().ExecScript(QStringLiteral("map.setZoom(9)"));
         fixture.browser().ExecScript(
             QStringLiteral("map.panTo(new google.maps.LatLng(47.6, -122.3))"));
-        return fixture.waitForTrue(QStringLiteral("skyplotState().tilesLoaded >= 4"));
+        // Every tile of the view has come, not only the first few.
+        return fixture.waitForTrue(QStringLiteral("skyplotState().tilesLoaded >= 4")) &&
+               fixture.waitForTrue(
+                   QStringLiteral("Object.values(map.leaflet._layers).every(function (layer) {"
+                                  " return !(layer.isLoading && layer.isLoading()); })"));
+    };
+    // The tiles the page shows, as the server's paths. Tiles asked for on the
+    // way (at the start's zoom, before the pan) may be given up half-way by the
+    // page, and what never arrived was never cached: only the tiles shown count.
+    const auto tilesShown = [](PageFixture& fixture) {
+        std::vector<QByteArray> paths;
+        const QJsonArray shown =
+            fixture
+                .evaluateJson(QStringLiteral(
+                    "(function () { var paths = [];"
+                    " Object.values(map.leaflet._layers).forEach(function (layer) {"
+                    " Object.values(layer._tiles || {}).forEach(function (tile) {"
+                    " if (tile.loaded) { paths.push('/' + tile.coords.z + '/' + tile.coords.x"
+                    " + '/' + tile.coords.y + '.png'); } }); }); return paths; })()"))
+                .toArray();
+        for (const QJsonValue& path : shown) {
+            paths.push_back(path.toString().toUtf8());
+        }
+        return paths;
     };
 
+    std::vector<QByteArray> shown;
     {
         PageFixture first;
         ASSERT_TRUE(showSeattle(first));
+        shown = tilesShown(first);
     }
+    ASSERT_GE(shown.size(), 4U);
     std::map<QByteArray, int> fetched = server.requests();
-    ASSERT_FALSE(fetched.empty());
     for (const auto& [path, count] : fetched) {
         EXPECT_EQ(count, 1) << path.toStdString();
     }
@@ -131,11 +158,11 @@ TEST(TileCache, TilesFetchedOnceComeFromDiskAfterARestart) {
         }
         return count;
     };
-    EXPECT_TRUE(waitUntil([&] { return entriesOnDisk() >= fetched.size(); }, kScriptTimeout));
+    EXPECT_TRUE(waitUntil([&] { return entriesOnDisk() >= shown.size(); }, kScriptTimeout));
 
     PageFixture second;
     ASSERT_TRUE(showSeattle(second));
-    for (const auto& [path, count] : fetched) {
+    for (const QByteArray& path : shown) {
         EXPECT_EQ(server.requests().at(path), 1) << path.toStdString() << " was fetched again";
     }
 }
