@@ -1,19 +1,24 @@
 // The processor time and memory the map program costs while it follows an
-// aircraft, measured from outside as a user runs it: the program is started from
-// a throw-away installation and user folders, with three hours of the same
-// flight already flown and stored as its track; this bench plays the simulator
-// and its plug-in on the window bus, SKYPLOT is clicked through the X server
-// (the first record shows zoom 10), and records of an aircraft at 250 kt in
-// gentle turns are sent at each rate for a window of time, the track growing
-// behind it. The processor time is that of the program and every process it
-// started (the browser engine's zygote, renderer and GPU processes), from
-// /proc/PID/stat; the memory is the summed PSS and RSS of the same processes at
-// the end.
+// aircraft, measured from outside as a user runs it, in the moments a pilot
+// meets: the program is started from a throw-away installation and user
+// folders, with three hours of flight already stored as its track; this bench
+// plays the simulator and its plug-in on the window bus, SKYPLOT is clicked
+// through the X server (the first record shows zoom 10), and an aircraft at
+// 250 kt flies legs of a fixed length at each rate: straight and in a
+// sustained 10 degree a second turn, over the Puget Sound coastline and over
+// open sea. The program is started several times, since a start decides much
+// of what follows. The processor time of each leg is that of the program and
+// every process it started (the browser engine's zygote, renderer and GPU
+// processes), from /proc/PID/stat; each leg is reported, then per rate the
+// median and the worst. The memory is the summed PSS and RSS of the same
+// processes at the end of each start.
 //
 //   QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/cpu_load_bench [seconds] [rates...]
 //
-// CPU_LOAD_TRACK_HOURS=0 runs without the stored track.
+// seconds per leg (20 unless given), rates 20 and 50 unless given;
+// CPU_LOAD_STARTS sets the starts (3), CPU_LOAD_TRACK_HOURS the stored track's
+// hours (3; 0 for none).
 
 #include "flight/FlownTrack.h"
 #include "flight/TrackStore.h"
@@ -143,23 +148,57 @@ long long smapsKb(int pid, const char* key) {
     return 0;
 }
 
-// An aircraft at 250 kt near Seattle, its heading swinging 40 degrees either
-// way over four minutes: gentle turns at well under a standard rate.
-struct Track {
+constexpr double kKnots = 250.0;
+
+// An aircraft at 250 kt that turns at a steady rate (0 for straight).
+struct Flight {
     double lat = 47.45;
     double lon = -122.30;
-    double seconds = 0;
+    double heading = 90;
+    double turnDegreesPerSecond = 0;
 
     TAircraftData step(double dt) {
-        seconds += dt;
-        const double heading = 90.0 + 40.0 * std::sin(seconds * 2 * std::numbers::pi / 240.0);
-        const double metres = 250.0 * 1852.0 / 3600.0 * dt;
+        heading = std::fmod(heading + turnDegreesPerSecond * dt + 360.0, 360.0);
+        const double metres = kKnots * 1852.0 / 3600.0 * dt;
         const double rad = heading * std::numbers::pi / 180.0;
         lat += metres * std::cos(rad) / 111320.0;
         lon += metres * std::sin(rad) / (111320.0 * std::cos(lat * std::numbers::pi / 180.0));
         return TAircraftData::withPosition(lat, lon, heading);
     }
 };
+
+// The stored track's flight: heading swinging 40 degrees either way over four
+// minutes, gentle turns at well under a standard rate.
+struct GentleTurns {
+    Flight flight;
+    double seconds = 0;
+
+    TAircraftData step(double dt) {
+        seconds += dt;
+        flight.heading = 90.0 + 40.0 * std::sin(seconds * 2 * std::numbers::pi / 240.0);
+        return flight.step(dt);
+    }
+};
+
+struct Leg {
+    const char* name;
+    Flight start;
+};
+
+// Along the sound's east shore, where the built-in map's coastline is most
+// intricate, and far out over the Pacific, where it draws nothing but water.
+const Leg kLegs[] = {
+    {"coast, straight", {47.30, -122.42, 0, 0}},
+    {"coast, 10 deg/s turn", {47.55, -122.42, 0, 10}},
+    {"open sea, straight", {46.50, -127.50, 0, 0}},
+    {"open sea, 10 deg/s turn", {46.50, -127.50, 0, 10}},
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
 
 // Waits in the event loop, asleep between events: a bench that spun here would
 // take a core from the program it measures.
@@ -188,7 +227,8 @@ void runFor(int ms) {
 
 // The flight flown for `hours` at 20 records a second, as the program keeps
 // it, written where the program finds its track. The track goes on from there.
-qsizetype storeFlownTrack(Track& track, double hours, const QString& dataHome) {
+qsizetype storeFlownTrack(double hours, const QString& dataHome) {
+    GentleTurns track;
     flight::FlownTrack flown;
     qint64 timeMs = 1'700'000'000'000;
     const auto records = static_cast<long long>(hours * 3600 * 20);
@@ -201,18 +241,68 @@ qsizetype storeFlownTrack(Track& track, double hours, const QString& dataHome) {
     return store.save(flown.snapshot()) ? flown.pointCount() : -1;
 }
 
+// One start of the program, up to the map registered with the simulator; the
+// window's pid, or 0 when it did not come.
+int startProgram(QProcess& program, const QString& exe, const QProcessEnvironment& env,
+                 Display* display, protocol::SimulatorWindow& simulator) {
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(exe, {});
+    if (!program.waitForStarted(10000)) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 0;
+    }
+    const auto mainShown = [display] {
+        const std::vector<bool> windows = test::topLevelWindowsOfClass(display, kMainClass);
+        return std::find(windows.begin(), windows.end(), true) != windows.end();
+    };
+    if (!waitFor(mainShown, 60000)) {
+        std::fprintf(stderr, "no main window\n");
+        return 0;
+    }
+    runFor(1000);
+    // The window of the start before stays registered until this one registers.
+    const platform::WindowHandle before = simulator.mapWindow();
+    test::clickInWindowOfClass(display, kMainClass, kSkyplotX, kSkyplotY);
+    if (!waitFor([&] { return simulator.mapWindow() != 0 && simulator.mapWindow() != before; },
+                 60000)) {
+        std::fprintf(stderr, "the map window never registered\n");
+        return 0;
+    }
+    runFor(1000);
+    return static_cast<int>(program.processId());
+}
+
+void printMemory(int pid) {
+    long long pss = 0;
+    long long rss = 0;
+    for (const int p : processTree(pid)) {
+        const long long processPss = smapsKb(p, "Pss:");
+        pss += processPss;
+        rss += smapsKb(p, "Rss:");
+        std::printf("      %-22s PSS %6.1f MB\n", qPrintable(processRole(p)),
+                    static_cast<double>(processPss) / 1024.0);
+    }
+    std::printf("   memory with the map shown: PSS %.1f MB, RSS %.1f MB (program and engine "
+                "processes)\n",
+                static_cast<double>(pss) / 1024.0, static_cast<double>(rss) / 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     std::vector<int> rates;
     for (int i = 2; i < argc; ++i) {
         rates.push_back(std::max(1, std::atoi(argv[i])));
     }
     if (rates.empty()) {
-        rates = {10, 20, 50};
+        rates = {20, 50};
     }
+    const int starts = qEnvironmentVariableIsSet("CPU_LOAD_STARTS")
+                           ? std::max(1, qEnvironmentVariableIntValue("CPU_LOAD_STARTS"))
+                           : 3;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "needs an X display (run under xvfb-run)\n");
@@ -234,13 +324,12 @@ int main(int argc, char** argv) {
         env.insert(QString::fromLatin1(folder),
                    userHome + QLatin1Char('/') + QLatin1String(folder));
     }
-    Track track;
     const double trackHours = qEnvironmentVariableIsSet("CPU_LOAD_TRACK_HOURS")
                                   ? qEnvironmentVariable("CPU_LOAD_TRACK_HOURS").toDouble()
                                   : 3.0;
     if (trackHours > 0) {
         const qsizetype kept =
-            storeFlownTrack(track, trackHours, env.value(QStringLiteral("XDG_DATA_HOME")));
+            storeFlownTrack(trackHours, env.value(QStringLiteral("XDG_DATA_HOME")));
         if (kept < 0) {
             std::fprintf(stderr, "cannot store the flown track\n");
             return 1;
@@ -255,93 +344,74 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(exe, {});
-    if (!program.waitForStarted(10000)) {
-        std::fprintf(stderr, "the program did not start\n");
-        return 1;
-    }
-    const auto mainShown = [display] {
-        const std::vector<bool> windows = test::topLevelWindowsOfClass(display, kMainClass);
-        return std::find(windows.begin(), windows.end(), true) != windows.end();
-    };
-    if (!waitFor(mainShown, 60000)) {
-        std::fprintf(stderr, "no main window\n");
-        return 1;
-    }
-    runFor(1000);
-    test::clickInWindowOfClass(display, kMainClass, kSkyplotX, kSkyplotY);
-    if (!waitFor([&] { return simulator.mapWindow() != 0; }, 60000)) {
-        std::fprintf(stderr, "the map window never registered\n");
-        return 1;
-    }
-    runFor(1000);
-
-    long long sent = 0;
-    long long unanswered = 0;
-    const auto sendRecord = [&](double dt) {
-        if (simulator.sendRecord(track.step(dt))) {
-            ++sent;
-        } else {
-            ++unanswered;
-        }
-    };
-    // The page settles at the zoom with the aircraft on it.
-    sendRecord(0.1);
-    runFor(3000);
-
     const auto ticksPerSecond = static_cast<double>(sysconf(_SC_CLK_TCK));
-    const int pid = static_cast<int>(program.processId());
-    std::printf("zoom 10, 250 kt, %d s per rate, %d-core machine\n", seconds,
-                static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
-    for (const int rate : rates) {
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1000 / rate);
-        QObject::connect(&ticker, &QTimer::timeout, [&] { sendRecord(1.0 / rate); });
-        ticker.start();
-        runFor(2000); // the rate settles before the window opens
-        const long long sentBefore = sent;
-        const ProcessTimes before = processTimes(pid);
-        QElapsedTimer clock;
-        clock.start();
-        runFor(seconds * 1000);
-        const ProcessTimes after = processTimes(pid);
-        const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        ticker.stop();
-        const double cpu = static_cast<double>(after.ticks - before.ticks) / ticksPerSecond;
-        std::printf("%3d records/s: %5.1f %% of one core (%.1f records/s delivered)\n", rate,
-                    100.0 * cpu / wall, static_cast<double>(sent - sentBefore) / wall);
-        for (const auto& [p, ticks] : after.perProcess) {
-            const auto was = before.perProcess.find(p);
-            const long long used = ticks - (was == before.perProcess.end() ? 0 : was->second);
-            if (used > 0) {
-                std::printf("      %-22s %5.1f %%\n", qPrintable(processRole(p)),
-                            100.0 * static_cast<double>(used) / ticksPerSecond / wall);
+    std::printf("zoom 10, %.0f kt, %d s legs, %d starts, %d-core machine\n", kKnots, seconds,
+                starts, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+    std::map<int, std::vector<double>> legShares; // by rate
+    long long unanswered = 0;
+    for (int run = 1; run <= starts; ++run) {
+        QProcess program;
+        const int pid = startProgram(program, exe, env, display, simulator);
+        if (pid == 0) {
+            return 1;
+        }
+        for (const int rate : rates) {
+            for (const Leg& leg : kLegs) {
+                Flight flight = leg.start;
+                long long sent = 0;
+                QTimer ticker;
+                ticker.setTimerType(Qt::PreciseTimer);
+                ticker.setInterval(1000 / rate);
+                QObject::connect(&ticker, &QTimer::timeout, [&] {
+                    if (simulator.sendRecord(flight.step(1.0 / rate))) {
+                        ++sent;
+                    } else {
+                        ++unanswered;
+                    }
+                });
+                ticker.start();
+                runFor(2000); // the map reaches the leg and the rate settles
+                const long long sentBefore = sent;
+                const ProcessTimes before = processTimes(pid);
+                QElapsedTimer clock;
+                clock.start();
+                runFor(seconds * 1000);
+                const ProcessTimes after = processTimes(pid);
+                const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+                ticker.stop();
+                const double share =
+                    100.0 * static_cast<double>(after.ticks - before.ticks) / ticksPerSecond / wall;
+                legShares[rate].push_back(share);
+                std::printf("start %d, %2d records/s, %-24s %5.1f %% of one core (%.1f records/s "
+                            "delivered)\n",
+                            run, rate, leg.name, share,
+                            static_cast<double>(sent - sentBefore) / wall);
+                for (const auto& [p, ticks] : after.perProcess) {
+                    const auto was = before.perProcess.find(p);
+                    const long long used =
+                        ticks - (was == before.perProcess.end() ? 0 : was->second);
+                    if (used > 0) {
+                        std::printf("      %-22s %5.1f %%\n", qPrintable(processRole(p)),
+                                    100.0 * static_cast<double>(used) / ticksPerSecond / wall);
+                    }
+                }
+                std::fflush(stdout);
             }
         }
-        std::fflush(stdout);
+        printMemory(pid);
+        program.kill();
+        program.waitForFinished();
+        // The next start finds the bus as a new simulator session would.
+        runFor(1000);
     }
-
-    long long pss = 0;
-    long long rss = 0;
-    for (const int p : processTree(pid)) {
-        const long long processPss = smapsKb(p, "Pss:");
-        pss += processPss;
-        rss += smapsKb(p, "Rss:");
-        std::printf("      %-22s PSS %6.1f MB\n", qPrintable(processRole(p)),
-                    static_cast<double>(processPss) / 1024.0);
+    for (const auto& [rate, shares] : legShares) {
+        std::printf("%2d records/s over %zu legs: median %.1f %%, worst %.1f %% of one core\n",
+                    rate, shares.size(), median(shares),
+                    *std::max_element(shares.begin(), shares.end()));
     }
-    std::printf("memory with the map shown: PSS %.1f MB, RSS %.1f MB (program and engine "
-                "processes)\n",
-                static_cast<double>(pss) / 1024.0, static_cast<double>(rss) / 1024.0);
     if (unanswered > 0) {
         std::printf("records not answered: %lld\n", unanswered);
     }
-    program.kill();
-    program.waitForFinished();
     XCloseDisplay(display);
     return 0;
 }
