@@ -72,11 +72,13 @@ FlightOnMap::FlightOnMap(Parts parts, Hooks hooks, const QString& trackFile, QOb
     m_parts.plan.setChangeHandler([this] { planChanged(); });
     connect(&m_parts.panel.zoom(), &QSpinBox::valueChanged, this, &FlightOnMap::zoomChanged);
 
-    const flight::TrackLoad load = m_track->restore();
-    if (load.status == flight::TrackLoadStatus::Damaged) {
-        // The cause is in the log; the user hears of it once the map is up.
-        m_storeNotice = QStringLiteral("Stored track unreadable, set aside!");
-    }
+    // The cause is in the log; the notice waits for the handler that read the
+    // store to end.
+    connect(m_track, &TrackDrawing::storeDamaged, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            m_hooks.notice(QStringLiteral("Stored track unreadable, set aside!"), 3);
+        });
+    });
 }
 
 FlightOnMap::~FlightOnMap() = default;
@@ -150,11 +152,6 @@ void FlightOnMap::pageLoaded() {
     m_parts.aircraft.Recentre();
     m_overlay->showRecentre(false);
     m_track->pageLoaded();
-    if (!m_storeNotice.isEmpty()) {
-        QTimer::singleShot(0, this, [this, text = std::exchange(m_storeNotice, QString())] {
-            m_hooks.notice(text, 3);
-        });
-    }
 }
 
 void FlightOnMap::mapDragged() {

@@ -104,8 +104,6 @@ private:
     QElapsedTimer m_steady;
     qint64 m_progressShownMs = -1;
     bool m_zoomPending = true; // a new page: the first record sets the zoom flown at
-    bool m_storeChecked = false;
-    QString m_storeNotice;
 };
 
 } // namespace vtl::skyplot

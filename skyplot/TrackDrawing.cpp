@@ -37,20 +37,26 @@ TrackDrawing::~TrackDrawing() {
     saveNow();
 }
 
-flight::TrackLoad TrackDrawing::restore() {
-    if (!m_store) {
-        return {};
+void TrackDrawing::ensureRestored() {
+    if (m_restored) {
+        return;
     }
-    flight::TrackLoad load = m_store->load();
+    m_restored = true;
+    if (!m_store) {
+        return;
+    }
+    const flight::TrackLoad load = m_store->load();
     if (load.status == flight::TrackLoadStatus::Loaded) {
         m_track.restore(load.segments);
         m_pageStale = true;
         emit changed();
+    } else if (load.status == flight::TrackLoadStatus::Damaged) {
+        emit storeDamaged(load);
     }
-    return load;
 }
 
 void TrackDrawing::add(const flight::TrackPoint& point) {
+    ensureRestored();
     const flight::AddResult result = m_track.add(point);
     if (result.change == flight::TrackChange::Refused) {
         return;
@@ -99,6 +105,7 @@ void TrackDrawing::moveOpenEnd(const flight::TrackPoint& point) {
 }
 
 void TrackDrawing::pageLoaded() {
+    ensureRestored();
     m_pageStale = true;
     m_openEnd.reset();
     if (m_shown && m_mapReady()) {
@@ -125,6 +132,7 @@ void TrackDrawing::send(const QString& script) {
 }
 
 void TrackDrawing::setShown(bool shown) {
+    ensureRestored();
     if (shown == m_shown) {
         return;
     }
@@ -139,6 +147,7 @@ void TrackDrawing::setShown(bool shown) {
 }
 
 void TrackDrawing::clear() {
+    m_restored = true; // what is stored goes too, read or not
     m_track.clear();
     send(kClearTrackScript);
     m_openEnd.reset();
@@ -148,11 +157,13 @@ void TrackDrawing::clear() {
     emit changed();
 }
 
-bool TrackDrawing::exportTo(const QString& path) const {
+bool TrackDrawing::exportTo(const QString& path) {
+    ensureRestored();
     return flight::exportGpx(path, m_track.snapshot());
 }
 
-QString TrackDrawing::summary() const {
+QString TrackDrawing::summary() {
+    ensureRestored();
     const flight::TrackSegments all = m_track.snapshot();
     if (all.isEmpty()) {
         return QStringLiteral("Nothing flown yet");

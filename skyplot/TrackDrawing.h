@@ -40,8 +40,9 @@ public:
                  std::function<bool()> mapReady, QObject* parent = nullptr);
     ~TrackDrawing() override;
 
-    // Reads the stored track; a damaged store has been set aside (see TrackLoad).
-    flight::TrackLoad restore();
+    // The stored track is read when it is first needed (a page, a record, the
+    // panel), not while the window is made: a long track costs the start
+    // nothing. Every call below reads it first.
     void add(const flight::TrackPoint& point);
     // A new page holds no track: it gets the whole one.
     void pageLoaded();
@@ -53,9 +54,10 @@ public:
     // Nothing flown, on the map and in the store.
     void clear();
     // Writes the track as GPX; false (logged) when it could not.
-    bool exportTo(const QString& path) const;
+    bool exportTo(const QString& path);
     // "412 points over 1 h 35 min", or that nothing has been flown.
-    QString summary() const;
+    QString summary();
+    // The track as read so far.
     const flight::FlownTrack& track() const { return m_track; }
 
     // Writes a changed track now and waits for it: at the end of the program.
@@ -65,8 +67,11 @@ public:
 signals:
     // Points were kept or the track cleared: the summary may read otherwise.
     void changed();
+    // The stored track could not be read and was set aside (load says where).
+    void storeDamaged(const vtl::flight::TrackLoad& load);
 
 private:
+    void ensureRestored();
     void send(const QString& script);
     void drawAll();
     void saveInBackground();
@@ -76,6 +81,7 @@ private:
     std::function<bool()> m_mapReady;
     std::optional<flight::TrackStore> m_store;
     flight::FlownTrack m_track;
+    bool m_restored = false;
     bool m_shown = true;
     bool m_pageStale = true; // the page lacks points: draw all at the next chance
     bool m_dirty = false;    // the store lacks records

@@ -247,6 +247,7 @@ TEST_F(FlightTest, ClearingAsksFirst) {
     window.reset();
     simulator.reset();
     connectToSimulator();
+    browser->load();
     EXPECT_FALSE(window->flight().track().track().latest().has_value());
 }
 
@@ -262,9 +263,11 @@ TEST_F(FlightTest, TheTrackOutlivesTheWindow) {
     ASSERT_TRUE(QFileInfo::exists(trackFile));
 
     connectToSimulator();
-    EXPECT_EQ(window->flight().track().track().snapshot(), flown);
+    // Read when the map first needs it, not while the window is made.
+    EXPECT_TRUE(window->flight().track().track().snapshot().isEmpty());
     browser->scripts.clear();
     browser->load();
+    EXPECT_EQ(window->flight().track().track().snapshot(), flown);
     EXPECT_TRUE(trackScripts().front().startsWith(QStringLiteral("drawTrack([[[47.5000000")));
 }
 
