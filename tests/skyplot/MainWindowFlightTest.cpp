@@ -278,10 +278,17 @@ TEST_F(FlightTest, ADamagedStoreIsSetAsideWithANotice) {
     WarningLog warnings;
     connectToSimulator();
     EXPECT_FALSE(window->flight().track().track().latest().has_value());
-    const QStringList notices = noticesDuring([&] {
-        browser->load();
-        QTest::qWait(scaled(3000) + 200);
+    // The notice comes once the page's handler is done, and goes again.
+    QStringList notices;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (noticeShown() && !notices.contains(noticeText())) {
+            notices.append(noticeText());
+        }
     });
+    sampler.start(1);
+    browser->load();
+    QTest::qWaitFor([&] { return !notices.isEmpty() && !noticeShown(); }, 10000);
     EXPECT_TRUE(notices.contains(QStringLiteral("Stored track unreadable, set aside!")));
     EXPECT_TRUE(warnings.messages().join(QLatin1Char('\n')).contains(QStringLiteral("line 3")));
 
