@@ -90,7 +90,8 @@ TEST(LookAround, ADragStopsFollowingAndReCentringFollowsAgain) {
     ASSERT_NE(recentre, nullptr);
     EXPECT_FALSE(recentre->isVisible());
 
-    // Real pointer input through the X server, as a user's hand gives it.
+    // Real pointer input through the X server, as a user's hand gives it: a
+    // step every 30 ms, the pace of a hand, with the events handled between.
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     const QPoint middle = browser->widget()->mapTo(&window, browser->widget()->rect().center());
@@ -99,10 +100,18 @@ TEST(LookAround, ADragStopsFollowingAndReCentringFollowsAgain) {
     XCloseDisplay(display);
     EXPECT_FALSE(window.aircraft().IsFollowing());
     EXPECT_TRUE(recentre->isVisible());
-    // The aircraft flies on where the user left the map.
-    const double dragged = aircraftOffCentre(*browser);
-    EXPECT_GT(dragged, 100);
-    QTest::qWait(500);
+    // The aircraft flies on where the user left the map: ten more records
+    // move its marker and not the map.
+    EXPECT_GT(aircraftOffCentre(*browser), 100);
+    const double draggedLat = window.aircraft().AircraftLat();
+    const double draggedLon = window.aircraft().AircraftLon();
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const double moved = std::hypot(window.aircraft().AircraftLat() - draggedLat,
+                                            window.aircraft().AircraftLon() - draggedLon);
+            return moved > 10 * 2000 * 1852.0 / 3600.0 / 20 / 111320.0;
+        },
+        10s));
     EXPECT_GT(aircraftOffCentre(*browser), 100);
     const QJsonObject track =
         test::skyplotStateOf(*browser).value(QStringLiteral("track")).toObject();
