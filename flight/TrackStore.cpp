@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/LimitedRead.h"
+#include "platform/Paths.h"
 #include "platform/TextGrammar.h"
 
 #include <QDebug>
@@ -244,12 +245,7 @@ SetAside setAside(const QString& path, const QDateTime& now) {
 } // namespace
 
 QString defaultTrackFile() {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    // A relative path does not count, as XDG has it.
-    if (base.isEmpty() || QDir::isRelativePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return base + QStringLiteral("/vantrelle/track.txt");
+    return platform::userFolder(platform::UserFolder::Data) + QStringLiteral("/track.txt");
 }
 
 TrackStore::TrackStore(QString path, Clock now) : m_path(std::move(path)), m_now(std::move(now)) {}

@@ -1,5 +1,7 @@
 #include "platform/MessageLog.h"
 
+#include "platform/Paths.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -86,12 +88,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 } // namespace
 
 QString logFolder() {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores a relative path.
-    if (base.isEmpty() || QDir::isRelativePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    }
-    return base + QStringLiteral("/vantrelle");
+    return userFolder(UserFolder::State);
 }
 
 QString logFilePath(const QString& programName) {

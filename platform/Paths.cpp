@@ -65,4 +65,22 @@ bool fileExistsNoCase(const QString& base, const QString& relativePath) {
     return QFileInfo(folder).isDir() && existsBelow(folder, parts, 0);
 }
 
+QString userFolder(UserFolder kind) {
+    struct Base {
+        const char* variable;
+        const char* underHome;
+    };
+    static constexpr Base kBases[] = {
+        {"XDG_CONFIG_HOME", "/.config"},
+        {"XDG_DATA_HOME", "/.local/share"},
+        {"XDG_STATE_HOME", "/.local/state"},
+    };
+    const Base& base = kBases[static_cast<int>(kind)];
+    QString folder = qEnvironmentVariable(base.variable);
+    if (folder.isEmpty() || QDir::isRelativePath(folder)) {
+        folder = QDir::homePath() + QLatin1String(base.underHome);
+    }
+    return folder + QStringLiteral("/vantrelle");
+}
+
 } // namespace vtl::platform

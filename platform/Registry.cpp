@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/LimitedRead.h"
+#include "platform/Paths.h"
 #include "platform/UniqueFd.h"
 
 #include <QDir>
@@ -209,12 +210,7 @@ bool hasKey(const QJsonObject& store, const QString& wanted) {
 } // namespace
 
 QString Registry::defaultStoreFile() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // Relative values are invalid for the variable and ignored.
-    if (base.isEmpty() || QDir::isRelativePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return base + QStringLiteral("/vantrelle/registry.json");
+    return userFolder(UserFolder::Config) + QStringLiteral("/registry.json");
 }
 
 Registry::Registry(QString storeFile, QString browserCacheFolder)
