@@ -3,6 +3,7 @@
 // started afresh on the same profile draws the same view without asking again.
 
 #include "PageFixture.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -71,29 +72,15 @@ private:
 // The profile's cache and data live in folders of the test's own.
 class ScopedHome {
 public:
-    ScopedHome() {
-        for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
-            m_saved.emplace_back(name, qgetenv(name));
-            qputenv(name, QDir(m_folder.path()).filePath(QString::fromLatin1(name)).toUtf8());
-        }
-    }
-    ~ScopedHome() {
-        for (const auto& [name, value] : m_saved) {
-            if (value.isEmpty()) {
-                qunsetenv(name);
-            } else {
-                qputenv(name, value);
-            }
-        }
-    }
-    ScopedHome(const ScopedHome&) = delete;
-    ScopedHome& operator=(const ScopedHome&) = delete;
+    ScopedHome()
+        : m_cache("XDG_CACHE_HOME", m_folder.filePath(QStringLiteral("XDG_CACHE_HOME")).toUtf8()),
+          m_data("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("XDG_DATA_HOME")).toUtf8()) {}
 
 private:
     QTemporaryDir m_folder;
-    std::vector<std::pair<const char*, QByteArray>> m_saved;
+    ScopedEnvironment m_cache;
+    ScopedEnvironment m_data;
 };
-
 TEST(TileCache, TilesFetchedOnceComeFromDiskAfterARestart) {
     const ScopedHome home;
     TileServer server;

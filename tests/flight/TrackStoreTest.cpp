@@ -1,6 +1,7 @@
 #include "flight/TrackStore.h"
 
 #include "support/FileBytes.h"
+#include "support/ScopedEnvironment.h"
 #include "support/WarningLog.h"
 #include "support/WithoutPermissionOverride.h"
 
@@ -392,40 +393,18 @@ TEST_F(TrackStoreTest, WhatIsNoTrackPointIsNeverWritten) {
 
 // ---- where --------------------------------------------------------------------------------
 
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name), m_saved(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment() {
-        if (m_wasSet) {
-            qputenv(m_name, m_saved);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    QByteArray m_saved;
-    bool m_wasSet;
-};
-
 TEST(TrackStore, TheFileIsInTheUsersDataFolder) {
     {
-        const ScopedEnvironment data("XDG_DATA_HOME", "/srv/data");
+        const test::ScopedEnvironment data("XDG_DATA_HOME", "/srv/data");
         EXPECT_EQ(defaultTrackFile(), QStringLiteral("/srv/data/vantrelle/track.txt"));
     }
     const QString fallback = QDir::homePath() + QStringLiteral("/.local/share/vantrelle/track.txt");
     {
-        const ScopedEnvironment relative("XDG_DATA_HOME", "data");
+        const test::ScopedEnvironment relative("XDG_DATA_HOME", "data");
         EXPECT_EQ(defaultTrackFile(), fallback);
     }
     {
-        const ScopedEnvironment empty("XDG_DATA_HOME", "");
+        const test::ScopedEnvironment empty("XDG_DATA_HOME", "");
         EXPECT_EQ(defaultTrackFile(), fallback);
     }
 }

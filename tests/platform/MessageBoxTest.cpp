@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "support/ScopedEnvironment.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -38,33 +40,6 @@ MessageBoxRequest request(MessageButtons buttons, const QString& text = QStringL
 ScopedMessageBoxAnswerer::Answer always(MessageResult result) {
     return [result](const MessageBoxRequest&) { return result; };
 }
-
-// Sets (or clears, for nullopt) an environment variable for one test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<QByteArray> value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        if (value) {
-            qputenv(m_name, *value);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (m_wasSet) {
-            qputenv(m_name, m_old);
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    bool m_wasSet;
-    QByteArray m_old;
-};
 
 TEST(MessageBoxAnswerer, RecordsTheWholeRequestAndGivesItsAnswer) {
     ScopedMessageBoxAnswerer answerer(always(MessageResult::No));
@@ -110,7 +85,7 @@ TEST(MessageBoxAnswerer, InnermostAnswersAndOuterTakesOverWhenItGoes) {
 TEST(MessageBoxAnswerer, OuterGoingFirstLeavesTheInnerInCharge) {
     // With the script variable set, a box that reaches no answerer is printed
     // rather than shown, so a broken chain shows up as output instead of a hang.
-    const ScopedEnvironment script(kScriptVariable, QByteArray("no"));
+    const test::ScopedEnvironment script(kScriptVariable, QByteArray("no"));
     auto outer = std::make_unique<ScopedMessageBoxAnswerer>(always(MessageResult::Yes));
     auto inner = std::make_unique<ScopedMessageBoxAnswerer>(always(MessageResult::Yes));
     outer.reset();
@@ -124,7 +99,7 @@ TEST(MessageBoxAnswerer, OuterGoingFirstLeavesTheInnerInCharge) {
 }
 
 TEST(MessageBoxAnswerer, WinsOverTheScriptVariable) {
-    const ScopedEnvironment script(kScriptVariable, QByteArray("no"));
+    const test::ScopedEnvironment script(kScriptVariable, QByteArray("no"));
     ScopedMessageBoxAnswerer answerer(always(MessageResult::Yes));
     testing::internal::CaptureStderr();
     EXPECT_EQ(showMessageBox(request(MessageButtons::YesNo)), MessageResult::Yes);
@@ -143,7 +118,7 @@ class ScriptedMessageBox : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptedMessageBox, AnswersFittedToTheButtons) {
     const ScriptCase& c = GetParam();
-    const ScopedEnvironment script(kScriptVariable, c.variable);
+    const test::ScopedEnvironment script(kScriptVariable, c.variable);
     testing::internal::CaptureStderr();
     EXPECT_EQ(showMessageBox(request(c.buttons)), c.expected);
     testing::internal::GetCapturedStderr();
@@ -166,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
 
 TEST(ScriptedMessageBox, PrintsOneLineWithEscapedLineBreaks) {
-    const ScopedEnvironment script(kScriptVariable, QByteArray("ok"));
+    const test::ScopedEnvironment script(kScriptVariable, QByteArray("ok"));
     MessageBoxRequest r = request(MessageButtons::Ok);
     r.caption = QStringLiteral("Kart\u00e9");
     r.text = QStringLiteral("first\nsecond\r\nthird");
@@ -248,7 +223,7 @@ struct ShownCase {
 class ShownMessageBox : public testing::TestWithParam<ShownCase> {
 protected:
     // Make sure no test setting leaks in and skips the real box.
-    ScopedEnvironment m_noScript{kScriptVariable, std::nullopt};
+    test::ScopedEnvironment m_noScript{kScriptVariable, std::nullopt};
 };
 
 TEST_P(ShownMessageBox, ShowsTheButtonsAndReturnsTheUsersChoice) {
@@ -290,7 +265,7 @@ struct IconCase {
 };
 
 TEST(ShownMessageBoxLook, ShowsCaptionTextIconTopmostAndOwner) {
-    const ScopedEnvironment noScript(kScriptVariable, std::nullopt);
+    const test::ScopedEnvironment noScript(kScriptVariable, std::nullopt);
     QWidget owner;
     for (const IconCase& c : {IconCase{MessageIcon::Information, QMessageBox::Information},
                               IconCase{MessageIcon::Question, QMessageBox::Question},
