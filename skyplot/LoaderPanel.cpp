@@ -1,7 +1,6 @@
 #include "skyplot/LoaderPanel.h"
 
 #include "skyplot/ShellFileList.h"
-#include "skyplot/SkinGeometry.h"
 #include "skyplot/SkinWidgets.h"
 
 #include <QPushButton>
@@ -12,12 +11,7 @@ namespace {
 
 // Both panels lie in the same place over the map.
 const QRect kPanelArea(97, 90, 297, 364);
-
-QPushButton* makePanelButton(QWidget* parent, const char* name, const char* caption, int left) {
-    return makeGraphicButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption),
-                             QRect(QPoint(left, 323), skin::kToolButton),
-                             QStringLiteral("button_small.png"));
-}
+constexpr int kButtonTop = 323;
 
 } // namespace
 
@@ -36,9 +30,9 @@ LoaderPanel::LoaderPanel(QWidget* parent, const Names& names, const QString& tit
                        "QTreeWidget::item:selected { background: rgb(56, 75, 139); }"));
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &LoaderPanel::listDoubleClicked);
 
-    m_clear = makePanelButton(this, names.clear, "Clear", 37);
-    m_load = makePanelButton(this, names.load, "Load", 113);
-    m_close = makePanelButton(this, names.close, "Close", 189);
+    m_clear = makeSmallButton(this, names.clear, QStringLiteral("Clear"), {37, kButtonTop});
+    m_load = makeSmallButton(this, names.load, QStringLiteral("Load"), {113, kButtonTop});
+    m_close = makeSmallButton(this, names.close, QStringLiteral("Close"), {189, kButtonTop});
     hide();
 }
 

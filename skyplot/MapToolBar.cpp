@@ -10,15 +10,6 @@
 
 namespace vtl::skyplot {
 
-namespace {
-
-QPushButton* makeToolButton(QWidget* parent, const char* name, const QString& caption, QPoint at) {
-    return makeGraphicButton(parent, QString::fromLatin1(name), caption,
-                             QRect(at, skin::kToolButton), QStringLiteral("button_small.png"));
-}
-
-} // namespace
-
 MapToolBar::MapToolBar(QWidget* parent) : QWidget(parent) {
     dressPanel(this, QStringLiteral("pnlSkyplotTools"),
                QRect(0, skin::kMapArea.height() - skin::kToolBarHeight, skin::kMapArea.width(),
@@ -53,13 +44,13 @@ MapToolBar::MapToolBar(QWidget* parent) : QWidget(parent) {
         }
     });
 
-    m_connect = makeToolButton(this, "btnConnectSkyplot", QStringLiteral("- DISC"), {255, 8});
-    m_vector = makeToolButton(this, "btnToggleTGlobe", QStringLiteral("VECTOR"), {255, 47});
-    m_plan = makeToolButton(this, "btnPlanBoxSkyplot", QStringLiteral("FMS PLN"), {330, 8});
-    m_chart = makeToolButton(this, "btnChart", QStringLiteral("CHART"), {330, 47});
-    m_zoomIn = makeToolButton(this, "btnSkyplotZoomIn", QStringLiteral("+"), {405, 8});
+    m_connect = makeSmallButton(this, "btnConnectSkyplot", QStringLiteral("- DISC"), {255, 8});
+    m_vector = makeSmallButton(this, "btnToggleTGlobe", QStringLiteral("VECTOR"), {255, 47});
+    m_plan = makeSmallButton(this, "btnPlanBoxSkyplot", QStringLiteral("FMS PLN"), {330, 8});
+    m_chart = makeSmallButton(this, "btnChart", QStringLiteral("CHART"), {330, 47});
+    m_zoomIn = makeSmallButton(this, "btnSkyplotZoomIn", QStringLiteral("+"), {405, 8});
     m_zoomIn->setAccessibleName(QStringLiteral("Zoom in"));
-    m_zoomOut = makeToolButton(this, "btnSkyplotZoomOut", QStringLiteral("-"), {405, 47});
+    m_zoomOut = makeSmallButton(this, "btnSkyplotZoomOut", QStringLiteral("-"), {405, 47});
     m_zoomOut->setAccessibleName(QStringLiteral("Zoom out"));
 }
 

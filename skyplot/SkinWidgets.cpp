@@ -99,6 +99,11 @@ QPushButton* makeGraphicButton(QWidget* parent, const QString& name, const QStri
     return button;
 }
 
+QPushButton* makeSmallButton(QWidget* parent, const char* name, const QString& caption, QPoint at) {
+    return makeGraphicButton(parent, QString::fromLatin1(name), caption,
+                             QRect(at, skin::kToolButton), QStringLiteral("button_small.png"));
+}
+
 ClickableImage::ClickableImage(QWidget* parent, const QString& name, const QRect& geometry,
                                const QPixmap& picture)
     : QLabel(parent) {

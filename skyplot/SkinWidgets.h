@@ -34,6 +34,9 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPo
                   int pixelSize = 13, bool bold = false);
 QPushButton* makeGraphicButton(QWidget* parent, const QString& name, const QString& caption,
                                const QRect& geometry, const QString& background);
+// The skin's small button (the tool bar's and the panels' own), its top left
+// corner at `at`.
+QPushButton* makeSmallButton(QWidget* parent, const char* name, const QString& caption, QPoint at);
 
 // An image that reports a left click, with the hand cursor.
 class ClickableImage : public QLabel {

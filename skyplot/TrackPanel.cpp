@@ -1,6 +1,5 @@
 #include "skyplot/TrackPanel.h"
 
-#include "skyplot/SkinGeometry.h"
 #include "skyplot/SkinWidgets.h"
 
 #include <QLabel>
@@ -11,12 +10,7 @@ namespace vtl::skyplot {
 namespace {
 
 const QRect kPanelArea(88, 90, 314, 122);
-
-QPushButton* makePanelButton(QWidget* parent, const char* name, const char* caption, int left) {
-    return makeGraphicButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption),
-                             QRect(QPoint(left, 76), skin::kToolButton),
-                             QStringLiteral("button_small.png"));
-}
+constexpr int kButtonTop = 76;
 
 } // namespace
 
@@ -26,10 +20,10 @@ TrackPanel::TrackPanel(QWidget* parent) : QWidget(parent) {
               true);
     m_summary = makeLabel(this, QStringLiteral("lbTrackSummary"), QString(), QPoint(10, 40), 13);
     m_summary->setFixedWidth(kPanelArea.width() - 20);
-    m_show = makePanelButton(this, "btnTrackShow", "Hide", 6);
-    m_clear = makePanelButton(this, "btnTrackClear", "Clear", 82);
-    m_export = makePanelButton(this, "btnTrackExport", "Export", 158);
-    m_close = makePanelButton(this, "btnTrackClose", "Close", 234);
+    m_show = makeSmallButton(this, "btnTrackShow", QStringLiteral("Hide"), {6, kButtonTop});
+    m_clear = makeSmallButton(this, "btnTrackClear", QStringLiteral("Clear"), {82, kButtonTop});
+    m_export = makeSmallButton(this, "btnTrackExport", QStringLiteral("Export"), {158, kButtonTop});
+    m_close = makeSmallButton(this, "btnTrackClose", QStringLiteral("Close"), {234, kButtonTop});
     hide();
 }
 
