@@ -88,10 +88,6 @@ void FlightOnMap::setClocks(Clock utc, Clock steady) {
     m_steadyNow = std::move(steady);
 }
 
-void FlightOnMap::setSaveInterval(std::chrono::milliseconds interval) {
-    m_track->setSaveInterval(interval);
-}
-
 int FlightOnMap::flightZoom() const {
     const auto stored = m_parts.registry.readNumber(kFlightKey, kFlightZoomName);
     if (stored && *stored >= static_cast<std::uint32_t>(kZoomMin) &&

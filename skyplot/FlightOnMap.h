@@ -73,7 +73,6 @@ public:
 
     void setExportFileChooser(FileChooser chooser) { m_chooseExportFile = std::move(chooser); }
     void setClocks(Clock utc, Clock steady);
-    void setSaveInterval(std::chrono::milliseconds interval);
 
 public slots:
     void btnTrackClick();

@@ -38,9 +38,8 @@ void PictureButton::paintEvent(QPaintEvent* /*event*/) {
     painter.drawPixmap(0, isDown() ? 1 : 0, m_picture);
 }
 
-MapOverlay::MapOverlay(QWidget* mapPanel, QWidget* view)
-    : QObject(mapPanel), m_viewWidth(view->width()) {
-    const int left = m_viewWidth - kMargin - kControlSide;
+MapOverlay::MapOverlay(QWidget* mapPanel, QWidget* view) : QObject(mapPanel) {
+    const int left = view->width() - kMargin - kControlSide;
     m_track = new PictureButton(mapPanel, QStringLiteral("btnTrack"), QStringLiteral("Flown track"),
                                 artPixmap(QStringLiteral("map_track.png")));
     m_track->move(left, kMargin);

@@ -51,7 +51,6 @@ private:
     PictureButton* m_track = nullptr;
     PictureButton* m_recentre = nullptr;
     QLabel* m_progress = nullptr;
-    int m_viewWidth = 0;
 };
 
 } // namespace vtl::skyplot

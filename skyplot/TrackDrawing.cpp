@@ -82,11 +82,11 @@ void TrackDrawing::add(const flight::TrackPoint& point) {
 }
 
 void TrackDrawing::moveOpenEnd(const flight::TrackPoint& point) {
-    if (m_openEnd && point.timeMs >= m_openEndSentMs &&
-        point.timeMs - m_openEndSentMs < kOpenEndIntervalMs) {
-        return;
-    }
     if (m_openEnd) {
+        const qint64 sinceMs = point.timeMs - m_openEnd->timeMs;
+        if (sinceMs >= 0 && sinceMs < kOpenEndIntervalMs) {
+            return;
+        }
         // Web Mercator's ground size of a pixel at the aircraft's latitude.
         constexpr double kEquatorMetresPerPixelAtZoom0 = 156543.03392;
         const double metresPerPixel = kEquatorMetresPerPixelAtZoom0 *
@@ -100,7 +100,6 @@ void TrackDrawing::moveOpenEnd(const flight::TrackPoint& point) {
         }
     }
     m_openEnd = point;
-    m_openEndSentMs = point.timeMs;
     send(moveTrackEndScript(point));
 }
 
@@ -176,10 +175,6 @@ QString TrackDrawing::summary() {
     return QStringLiteral("%1 points over %2")
         .arg(points)
         .arg(durationText(std::max<qint64>(span, 0)));
-}
-
-void TrackDrawing::setSaveInterval(std::chrono::milliseconds interval) {
-    m_saveTimer.setInterval(interval);
 }
 
 void TrackDrawing::saveInBackground() {

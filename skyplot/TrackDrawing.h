@@ -62,7 +62,6 @@ public:
 
     // Writes a changed track now and waits for it: at the end of the program.
     void saveNow();
-    void setSaveInterval(std::chrono::milliseconds interval);
 
 signals:
     // Points were kept or the track cleared: the summary may read otherwise.
@@ -87,7 +86,6 @@ private:
     bool m_dirty = false;    // the store lacks records
     void moveOpenEnd(const flight::TrackPoint& point);
 
-    qint64 m_openEndSentMs = 0;
     std::optional<flight::TrackPoint> m_openEnd; // where the page has it
     int m_zoom = 10;
     QTimer m_saveTimer;

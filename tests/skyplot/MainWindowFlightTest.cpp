@@ -288,7 +288,7 @@ TEST_F(FlightTest, ADamagedStoreIsSetAsideWithANotice) {
     });
     sampler.start(1);
     browser->load();
-    QTest::qWaitFor([&] { return !notices.isEmpty() && !noticeShown(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty() && !noticeShown(); }, 10000));
     EXPECT_TRUE(notices.contains(QStringLiteral("Stored track unreadable, set aside!")));
     EXPECT_TRUE(warnings.messages().join(QLatin1Char('\n')).contains(QStringLiteral("line 3")));
 
