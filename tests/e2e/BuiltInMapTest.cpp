@@ -3,6 +3,7 @@
 // aircraft flies. The tile server named for the page refuses every connection,
 // as a machine without network would.
 
+#include "MapWindowSupport.h"
 #include "PageFixture.h"
 #include "platform/WebBrowser.h"
 #include "skyplot/MainWindow.h"
@@ -90,25 +91,16 @@ double differingShare(const QImage& a, const QImage& b) {
 TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
     test::TempInstallation install(QStringLiteral("index.html"));
     install.addMapPageSetting(QStringLiteral("tiles"), kNoTiles);
-    qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
-    install.addXPlaneFile(QStringLiteral("Resources/plugins/VantrelleVARS/64/lin.xpl"));
+    test::prepareForConnect(install);
 
     QProcess standIn;
-    standIn.start(QStringLiteral(VTL_TOOLS_DIR "/vantrelle-simstandin"),
-                  {QStringLiteral("--rate"), QStringLiteral("20"), QStringLiteral("--speed"),
-                   QString::number(kDemoKnots * kSpeedUp)});
-    ASSERT_TRUE(standIn.waitForReadyRead(10000)); // "simulator window N"
+    ASSERT_TRUE(test::startStandIn(standIn, {QStringLiteral("--rate"), QStringLiteral("20"),
+                                             QStringLiteral("--speed"),
+                                             QString::number(kDemoKnots * kSpeedUp)}));
 
-    skyplot::TfrmMain_Skyplot::Options options;
-    options.executablePath = install.executablePath();
-    options.registryFile = install.appFolder() + QStringLiteral("registry.json");
-    options.timeScale = 0.1;
-    options.instanceBlockName = QStringLiteral("VtlSkyplotBuiltInMap");
     platform::WebBrowser* browser = nullptr;
-    options.createBrowser = [&](QWidget* parent) {
-        browser = new platform::WebBrowser(parent, {QStringLiteral("[test]"), true, 0});
-        return browser;
-    };
+    const auto options = test::mapWindowOptions(install, QStringLiteral("VtlSkyplotBuiltInMap"),
+                                                browser, {QStringLiteral("[test]"), true, 0});
     skyplot::TfrmMain_Skyplot window(options);
     window.show();
     window.btnSkyplotClick();
@@ -161,10 +153,12 @@ TEST(BuiltInMap, ShowsLandAndWaterWithAHintAndMovesWithTheAircraft) {
                     .toString()
                     .contains(QStringLiteral("Natural Earth")));
 
-    const QJsonObject start = test::skyplotStateOf(*browser).value(QStringLiteral("plane")).toObject();
+    const QJsonObject start =
+        test::skyplotStateOf(*browser).value(QStringLiteral("plane")).toObject();
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            const QJsonObject now = test::skyplotStateOf(*browser).value(QStringLiteral("plane")).toObject();
+            const QJsonObject now =
+                test::skyplotStateOf(*browser).value(QStringLiteral("plane")).toObject();
             return metresBetween(start.value(QStringLiteral("lat")).toDouble(),
                                  start.value(QStringLiteral("lng")).toDouble(),
                                  now.value(QStringLiteral("lat")).toDouble(),

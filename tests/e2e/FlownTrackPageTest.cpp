@@ -27,7 +27,8 @@ protected:
     PageFixture page;
 };
 
-QJsonArray segmentsOf(std::initializer_list<std::initializer_list<std::pair<double, double>>> parts) {
+QJsonArray
+segmentsOf(std::initializer_list<std::initializer_list<std::pair<double, double>>> parts) {
     QJsonArray segments;
     for (const auto& part : parts) {
         QJsonArray segment;
@@ -128,7 +129,8 @@ TEST_F(FlownTrackPage, LinesStayOnTheirPlacesAsTheMapFollowsTheAircraft) {
     for (const double lng : {10.5, 11.0, 12.0, 13.0, 14.0, 15.5, 17.0, 12.0, 6.0, 3.0}) {
         SCOPED_TRACE(lng);
         for (int step = 1; step <= 5; ++step) {
-            run(QStringLiteral("map.panTo(new google.maps.LatLng(0, %1))").arg(lng - 0.05 * (5 - step)));
+            run(QStringLiteral("map.panTo(new google.maps.LatLng(0, %1))")
+                    .arg(lng - 0.05 * (5 - step)));
         }
         EXPECT_LT(run(screenGap).toDouble(), 1.5);
     }

@@ -2,6 +2,7 @@
 // map with the mouse, the map stays where it was put while the aircraft and
 // its track go on, and the re-centre control brings the aircraft back.
 
+#include "MapWindowSupport.h"
 #include "PageFixture.h"
 #include "platform/WebBrowser.h"
 #include "skyplot/AircraftMarker.h"
@@ -52,26 +53,16 @@ double aircraftOffCentre(platform::WebBrowser& browser) {
 TEST(LookAround, ADragStopsFollowingAndReCentringFollowsAgain) {
     test::TempInstallation install(QStringLiteral("index.html"));
     install.addMapPageSetting(QStringLiteral("tiles"), kNoTiles);
-    qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
-    install.addXPlaneFile(QStringLiteral("Resources/plugins/VantrelleVARS/64/lin.xpl"));
+    test::prepareForConnect(install);
 
     QProcess standIn;
-    standIn.start(QStringLiteral(VTL_TOOLS_DIR "/vantrelle-simstandin"),
-                  {QStringLiteral("--rate"), QStringLiteral("20"), QStringLiteral("--speed"),
-                   QStringLiteral("2000")});
-    ASSERT_TRUE(standIn.waitForReadyRead(10000)); // "simulator window N"
+    ASSERT_TRUE(test::startStandIn(standIn, {QStringLiteral("--rate"), QStringLiteral("20"),
+                                             QStringLiteral("--speed"), QStringLiteral("2000")}));
 
-    skyplot::TfrmMain_Skyplot::Options options;
-    options.executablePath = install.executablePath();
-    options.registryFile = install.appFolder() + QStringLiteral("registry.json");
-    options.trackFile = install.appFolder() + QStringLiteral("track.txt");
-    options.timeScale = 0.1;
-    options.instanceBlockName = QStringLiteral("VtlSkyplotLookAround");
     platform::WebBrowser* browser = nullptr;
-    options.createBrowser = [&](QWidget* parent) {
-        browser = new platform::WebBrowser(parent, {QStringLiteral("[test]"), true, 0});
-        return browser;
-    };
+    auto options = test::mapWindowOptions(install, QStringLiteral("VtlSkyplotLookAround"), browser,
+                                          {QStringLiteral("[test]"), true, 0});
+    options.trackFile = install.appFolder() + QStringLiteral("track.txt");
     skyplot::TfrmMain_Skyplot window(options);
     window.show();
     window.btnSkyplotClick();

@@ -2,6 +2,7 @@
 // records over the window bus into the map window, whose real browser shows the
 // recording page.
 
+#include "MapWindowSupport.h"
 #include "PageFixture.h"
 #include "platform/WebBrowser.h"
 #include "skyplot/MainWindow.h"
@@ -37,25 +38,14 @@ QJsonArray recordedCalls(platform::WebBrowser& browser) {
 
 TEST(MovingMap, StandInRecordsReachThePageAsPanRemoveAndDraw) {
     test::TempInstallation install(QStringLiteral("recording.html"));
-    qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
-    install.addXPlaneFile(QStringLiteral("Resources/plugins/VantrelleVARS/64/lin.xpl"));
+    test::prepareForConnect(install);
 
     QProcess standIn;
-    standIn.start(QStringLiteral(VTL_TOOLS_DIR "/vantrelle-simstandin"),
-                  {QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--rate"),
-                   QStringLiteral("5")});
-    ASSERT_TRUE(standIn.waitForReadyRead(10000)); // "simulator window N"
+    ASSERT_TRUE(test::startStandIn(standIn, {QStringLiteral("--count"), QStringLiteral("3"),
+                                             QStringLiteral("--rate"), QStringLiteral("5")}));
 
-    skyplot::TfrmMain_Skyplot::Options options;
-    options.executablePath = install.executablePath();
-    options.registryFile = install.appFolder() + QStringLiteral("registry.json");
-    options.timeScale = 0.1; // notices and pauses shortened; the page loads as it does
-    options.instanceBlockName = QStringLiteral("VtlSkyplotE2E");
     platform::WebBrowser* browser = nullptr;
-    options.createBrowser = [&](QWidget* parent) {
-        browser = new platform::WebBrowser(parent);
-        return browser;
-    };
+    const auto options = test::mapWindowOptions(install, QStringLiteral("VtlSkyplotE2E"), browser);
     skyplot::TfrmMain_Skyplot window(options);
     window.show();
     window.btnSkyplotClick();
