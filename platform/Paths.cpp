@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <array>
 
 namespace vtl::platform {
 
@@ -70,12 +71,12 @@ QString userFolder(UserFolder kind) {
         const char* variable;
         const char* underHome;
     };
-    static constexpr Base kBases[] = {
+    static constexpr std::array<Base, 3> kBases{{
         {"XDG_CONFIG_HOME", "/.config"},
         {"XDG_DATA_HOME", "/.local/share"},
         {"XDG_STATE_HOME", "/.local/state"},
-    };
-    const Base& base = kBases[static_cast<int>(kind)];
+    }};
+    const Base& base = kBases.at(static_cast<std::size_t>(kind));
     QString folder = qEnvironmentVariable(base.variable);
     if (folder.isEmpty() || QDir::isRelativePath(folder)) {
         folder = QDir::homePath() + QLatin1String(base.underHome);
