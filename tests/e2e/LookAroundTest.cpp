@@ -38,14 +38,7 @@ double aircraftOffCentre(platform::WebBrowser& browser) {
             ".subtract(map.leaflet.getSize().divideBy(2)); return Math.hypot(o.x, o.y); })()")
             .arg(plane.value(QStringLiteral("lat")).toDouble(), 0, 'g', 17)
             .arg(plane.value(QStringLiteral("lng")).toDouble(), 0, 'g', 17);
-    double pixels = -1;
-    bool done = false;
-    browser.ExecScript(offset, [&](const QVariant& value) {
-        pixels = value.toDouble();
-        done = true;
-    });
-    test::waitUntil([&] { return done; }, test::kScriptTimeout);
-    return pixels;
+    return test::pageValue(browser, offset).toDouble(-1);
 }
 
 } // namespace

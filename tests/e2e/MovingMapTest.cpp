@@ -23,15 +23,7 @@ using namespace std::chrono_literals;
 namespace {
 
 QJsonArray recordedCalls(platform::WebBrowser& browser) {
-    QJsonArray calls;
-    bool done = false;
-    browser.ExecScript(QStringLiteral("JSON.stringify(window.recordedCalls)"),
-                       [&](const QVariant& value) {
-                           calls = QJsonDocument::fromJson(value.toString().toUtf8()).array();
-                           done = true;
-                       });
-    test::waitUntil([&] { return done; }, test::kScriptTimeout);
-    return calls;
+    return test::pageValue(browser, QStringLiteral("window.recordedCalls")).toArray();
 }
 
 } // namespace

@@ -17,16 +17,21 @@ QString bundledPageUrl(const QString& fileName) {
     return FileToUrl(QDir(QStringLiteral(VTL_APP_DIR "/mappage")).filePath(fileName));
 }
 
-QJsonObject skyplotStateOf(platform::WebBrowser& browser) {
-    QJsonObject state;
+QJsonValue pageValue(platform::WebBrowser& browser, const QString& expression) {
+    QJsonValue result(QJsonValue::Undefined);
     bool done = false;
-    browser.ExecScript(QStringLiteral("JSON.stringify(skyplotState())"),
-                       [&](const QVariant& value) {
-                           state = QJsonDocument::fromJson(value.toString().toUtf8()).object();
-                           done = true;
-                       });
+    // In an array, so that a number or a text is a JSON document too.
+    browser.ExecScript(
+        QStringLiteral("JSON.stringify([%1])").arg(expression), [&](const QVariant& value) {
+            result = QJsonDocument::fromJson(value.toString().toUtf8()).array().at(0);
+            done = true;
+        });
     waitUntil([&] { return done; }, kScriptTimeout);
-    return state;
+    return result;
+}
+
+QJsonObject skyplotStateOf(platform::WebBrowser& browser) {
+    return pageValue(browser, QStringLiteral("skyplotState()")).toObject();
 }
 
 QString jsString(const QString& text) {

@@ -56,6 +56,9 @@ private:
 // The text as a JavaScript string literal.
 QString jsString(const QString& text);
 
+// The expression's value in the page of a program's browser, passed through
+// JSON; an undefined value on a timeout.
+QJsonValue pageValue(platform::WebBrowser& browser, const QString& expression);
 // What the map page in a program's browser shows (skyplotState()); empty on a
 // timeout.
 QJsonObject skyplotStateOf(platform::WebBrowser& browser);
