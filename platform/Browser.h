@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 
 class QWidget;
@@ -37,6 +38,12 @@ public:
     virtual void Ask(const QString& question, const ScriptAnswer& answer) {
         ExecScript(question, answer);
     }
+    // Scripts given from here until endScriptsMayWait change nothing the user
+    // can see yet: the browser may hold them back for up to `upTo`, to reach the
+    // page with later ones. Any other script sends them at once, before itself.
+    // Use ScriptsMayWait rather than the pair.
+    virtual void beginScriptsMayWait(std::chrono::milliseconds upTo) { static_cast<void>(upTo); }
+    virtual void endScriptsMayWait() {}
     // True when the last navigation could not load its page (a bad address, a
     // missing file, an unreachable host); false while it loads and once it loaded.
     virtual bool lastNavigationFailed() const { return false; }
@@ -49,6 +56,20 @@ signals:
     void progressChange(int progress, int progressMax);
     // Raised instead of reloading when the page or the user asks for a reload.
     void refreshRequest();
+};
+
+// The scripts given while it lives may wait (see Browser::beginScriptsMayWait).
+class ScriptsMayWait {
+public:
+    ScriptsMayWait(Browser& browser, std::chrono::milliseconds upTo) : m_browser(browser) {
+        m_browser.beginScriptsMayWait(upTo);
+    }
+    ~ScriptsMayWait() { m_browser.endScriptsMayWait(); }
+    ScriptsMayWait(const ScriptsMayWait&) = delete;
+    ScriptsMayWait& operator=(const ScriptsMayWait&) = delete;
+
+private:
+    Browser& m_browser;
 };
 
 } // namespace vtl::platform

@@ -1,8 +1,11 @@
 #include "platform/WebBrowser.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -18,6 +21,18 @@ namespace vtl::platform {
 namespace {
 
 const QString kProfileName = QStringLiteral("Browser");
+
+// One script that runs each of `texts` in turn as a script of its own: the
+// global eval keeps every one apart, so one that does not parse or that throws
+// stops none of the others, and a `var` it declares stays global.
+QString joinedScript(const QStringList& texts) {
+    if (texts.size() == 1) {
+        return texts.front();
+    }
+    return QString::fromUtf8(
+               QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact)) +
+           QStringLiteral(".forEach(function (text) { try { (0, eval)(text); } catch (e) {} })");
+}
 
 } // namespace
 
@@ -115,7 +130,10 @@ void WebBrowser::useFewerProcesses() {
 }
 
 WebBrowser::WebBrowser(QWidget* parentWidget, BrowserIdentity identity)
-    : identity_(std::move(identity)), host_(new QWidget(parentWidget)) {
+    : identity_(std::move(identity)), host_(new QWidget(parentWidget)),
+      waitTimer_(new QTimer(this)) {
+    waitTimer_->setSingleShot(true);
+    connect(waitTimer_, &QTimer::timeout, this, &WebBrowser::sendHeldScripts);
     // The engine starts with the first page: a program that never shows its map
     // stays small and starts fast.
     host_->setContextMenuPolicy(Qt::NoContextMenu);
@@ -182,6 +200,7 @@ void WebBrowser::Navigate(const QString& url) {
         return;
     }
     failed_ = false;
+    sendHeldScripts();
     ensureEngine();
     // Busy at once, as callers that wait for the load expect, not only once the
     // engine reports the start. A jump within the page loads nothing and may
@@ -197,6 +216,7 @@ void WebBrowser::Refresh() {
     if (!page_ || page_->url().isEmpty()) {
         return;
     }
+    sendHeldScripts();
     page_->allowNextNavigation();
     busy_ = true;
     failed_ = false;
@@ -212,8 +232,18 @@ bool WebBrowser::lastNavigationFailed() const {
 }
 
 void WebBrowser::ExecScript(const QString& text) {
-    if (page_) {
-        page_->runJavaScript(text);
+    if (!page_) {
+        return;
+    }
+    if (!mayWaitFor_) {
+        heldMayWait_ = false;
+    } else if (heldScripts_.isEmpty() || QDeadlineTimer(*mayWaitFor_) < heldUntil_) {
+        heldUntil_ = QDeadlineTimer(*mayWaitFor_);
+    }
+    heldScripts_.append(text);
+    if (!scriptsGivenQueued_) {
+        scriptsGivenQueued_ = true;
+        QMetaObject::invokeMethod(this, &WebBrowser::scriptsGiven, Qt::QueuedConnection);
     }
 }
 
@@ -222,7 +252,41 @@ void WebBrowser::ExecScript(const QString& text, const ScriptAnswer& answer) {
         answer(QVariant()); // no page: the script fails, as it would on a blank one
         return;
     }
+    sendHeldScripts();
     page_->runJavaScript(text, answer);
+}
+
+void WebBrowser::beginScriptsMayWait(std::chrono::milliseconds upTo) {
+    mayWaitFor_ = upTo;
+}
+
+void WebBrowser::endScriptsMayWait() {
+    mayWaitFor_.reset();
+}
+
+void WebBrowser::scriptsGiven() {
+    scriptsGivenQueued_ = false;
+    if (heldScripts_.isEmpty()) {
+        return;
+    }
+    if (heldMayWait_ && !heldUntil_.hasExpired()) {
+        waitTimer_->start(
+            std::chrono::ceil<std::chrono::milliseconds>(heldUntil_.remainingTimeAsDuration()));
+        return;
+    }
+    sendHeldScripts();
+}
+
+void WebBrowser::sendHeldScripts() {
+    waitTimer_->stop();
+    heldMayWait_ = true;
+    if (heldScripts_.isEmpty()) {
+        return;
+    }
+    const QStringList texts = std::exchange(heldScripts_, {});
+    if (page_) {
+        page_->runJavaScript(joinedScript(texts));
+    }
 }
 
 QString WebBrowser::cacheFolder() const {

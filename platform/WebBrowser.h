@@ -5,12 +5,16 @@
 
 #include "platform/Browser.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class QTimer;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -55,13 +59,27 @@ public:
     bool Busy() const override;
     bool lastNavigationFailed() const override;
     void ExecScript(const QString& text) override;
+    // Scripts without an answer are carried out in the order given, together at
+    // the end of the current event: a position report's pan, marker and track
+    // scripts reach the page in one message instead of one each, and scripts
+    // that may wait go with later ones. Every message costs the engine's
+    // processes about a millisecond of processor time, whatever it carries.
+    // A script that fails does not stop the ones after it.
     void ExecScript(const QString& text, const ScriptAnswer& answer) override;
+    void beginScriptsMayWait(std::chrono::milliseconds upTo) override;
+    void endScriptsMayWait() override;
 
     // The folder the browser's disk cache lives in.
     QString cacheFolder() const override;
 
 private:
     void ensureEngine();
+    // At the end of the event that gave scripts: sends them, unless all of
+    // them may still wait.
+    void scriptsGiven();
+    // Sends the scripts held back so far; everything that reaches the page
+    // calls it first, so nothing overtakes them.
+    void sendHeldScripts();
     void wireSignals();
     void addRefreshKeys();
 
@@ -72,6 +90,12 @@ private:
     QPointer<QWebEngineView> view_;
     bool busy_ = false;
     bool failed_ = false;
+    QStringList heldScripts_;
+    bool heldMayWait_ = true;                             // every held script may wait
+    QDeadlineTimer heldUntil_;                            // when the first of them must go
+    std::optional<std::chrono::milliseconds> mayWaitFor_; // inside ScriptsMayWait
+    bool scriptsGivenQueued_ = false;
+    QTimer* waitTimer_ = nullptr;
 };
 
 } // namespace vtl::platform

@@ -11,6 +11,7 @@
 #include "shared/Housekeeping.h"
 #include "shared/MapPage.h"
 #include "shared/MapZoom.h"
+#include "shared/NumberText.h"
 #include "skyplot/AircraftMarker.h"
 #include "skyplot/ChartPanel.h"
 #include "skyplot/ConnectionStatus.h"
@@ -54,6 +55,9 @@ constexpr std::uint32_t kPlanUnreadableMs = 2000;
 const QString kPlanNotDrawnNotice = QStringLiteral("Unable to draw flight plan on the map!");
 constexpr std::chrono::milliseconds kShortestAnswerTime{500};
 constexpr std::uint32_t kChartLoadDelayMs = 500;
+// The longest a report that changes nothing on the screen waits for the next:
+// the map is never further behind than this, even at a zoom the page chose.
+constexpr std::chrono::milliseconds kUnseenReportWait{250};
 
 QString messageBoxFolderText(const QString& folder) {
     return QStringLiteral(
@@ -274,6 +278,8 @@ void TfrmMain_Skyplot::wirePanels() {
             &TfrmMain_Skyplot::brwSkyplotDownloadBegin);
     connect(brwSkyplot, &platform::Browser::downloadComplete, this,
             &TfrmMain_Skyplot::brwSkyplotDownloadComplete);
+    // A new page shows no aircraft until the next report.
+    connect(brwSkyplot, &platform::Browser::downloadComplete, this, [this] { m_pacing.reset(); });
     connect(brwSkyplot, &platform::Browser::refreshRequest, this,
             &TfrmMain_Skyplot::brwSkyplotRefresh);
 }
@@ -593,6 +599,12 @@ void TfrmMain_Skyplot::btnConnectSkyplotClick() {
 
 std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray& data) {
     if (const auto record = m_connection->recordFrom(dwData, data)) {
+        // A report that moves nothing on the screen goes to the page with a later one.
+        const int picture = aircraftIconNumber(roundHalfEven32(record->Heading()).value_or(-1));
+        const bool shows =
+            m_pacing.changesMap(record->Latitude(), record->Longitude(), picture, seZoom->value());
+        const platform::ScriptsMayWait mayWait(*brwSkyplot, shows ? std::chrono::milliseconds{0}
+                                                                  : kUnseenReportWait);
         m_aircraft->UpdateAircraft(*record);
         m_flight->recordDrawn(*record);
     }

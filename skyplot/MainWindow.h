@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/WindowBus.h"
 #include "shared/Housekeeping.h"
+#include "skyplot/RecordPacing.h"
 #include "skyplot/Settings.h"
 
 #include <QByteArray>
@@ -195,6 +196,7 @@ private:
     QSpinBox* seZoom = nullptr;
 
     std::unique_ptr<AircraftMarker> m_aircraft;
+    RecordPacing m_pacing;
     std::unique_ptr<FlightPlanDrawing> m_planDrawing;
     FlightOnMap* m_flight = nullptr;
 };

@@ -120,10 +120,24 @@
     var plane = null; // { marker, icon, title }
     var planeIcons = {}; // by address: one icon object per picture
 
+    // An icon that makes its picture element once and hands out that same
+    // element ever after. A turn changes the aircraft's picture every 10
+    // degrees; changing the address of one element would fetch, decode and
+    // draw the picture again each time, where putting back an element that
+    // holds it decoded costs one style change.
+    var KeptIcon = L.Icon.extend({
+        createIcon: function () {
+            if (!this._kept) {
+                this._kept = L.Icon.prototype.createIcon.call(this, null);
+            }
+            return this._kept;
+        }
+    });
+
     function planeIcon(url) {
         if (!planeIcons.hasOwnProperty(url)) {
             var half = PLANE_ICON_SIZE / 2;
-            planeIcons[url] = L.icon({
+            planeIcons[url] = new KeptIcon({
                 iconUrl: url,
                 iconSize: [PLANE_ICON_SIZE, PLANE_ICON_SIZE],
                 iconAnchor: [half, half]
@@ -145,7 +159,6 @@
         if (plane && plane.title === name) {
             pendingRemoval = false;
             if (plane.icon !== url) {
-                // Leaflet reuses the marker's picture element for the new icon.
                 plane.marker.setIcon(planeIcon(url));
                 plane.icon = url;
             }

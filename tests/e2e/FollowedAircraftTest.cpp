@@ -71,12 +71,22 @@ TEST_P(RemoveThenDraw, KeepsTheOneMarkerAndShowsTheNewReport) {
     EXPECT_DOUBLE_EQ(shown.value(QStringLiteral("lat")).toDouble(), c.lat);
     EXPECT_DOUBLE_EQ(shown.value(QStringLiteral("lng")).toDouble(), c.lng);
     EXPECT_EQ(shown.value(QStringLiteral("elements")).toInt(), 1);
-    const auto same = page.evaluate(
-        QStringLiteral(
-            "document.querySelector('.leaflet-marker-icon[title]') === window.firstMarker && "
-            "window.firstMarker.getAttribute('src') === '%1'")
+    const auto oneShowingIt = page.evaluate(
+        QStringLiteral("(function () {"
+                       "  var shown = document.querySelectorAll('.leaflet-marker-icon[title]');"
+                       "  return shown.length === 1 && shown[0].getAttribute('src') === '%1';"
+                       "})()")
             .arg(QString::fromLatin1(c.icon)));
-    EXPECT_TRUE(same && same->toBool()) << "the marker's element was replaced";
+    EXPECT_TRUE(oneShowingIt && oneShowingIt->toBool()) << "not one marker with the new picture";
+
+    // The first picture comes back with its heading as the element that held it,
+    // already loaded: a turn fetches and decodes no picture twice.
+    ASSERT_EQ(page.runReportingError(report("p0.png", c.lat, c.lng)), QString());
+    const auto same = page.evaluate(
+        QStringLiteral("document.querySelectorAll('.leaflet-marker-icon[title]').length === 1 && "
+                       "document.querySelector('.leaflet-marker-icon[title]') === "
+                       "window.firstMarker && window.firstMarker.complete"));
+    EXPECT_TRUE(same && same->toBool()) << "the first picture's element did not come back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveThenDraw, testing::ValuesIn(kRedraws),

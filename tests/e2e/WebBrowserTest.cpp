@@ -5,12 +5,15 @@
 #include "shared/FileUrl.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineView>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <vector>
 
 namespace vtl::test {
@@ -117,6 +120,68 @@ TEST(WebBrowser, ScriptsAreSafeWithoutAPage) {
     // The first page still comes up normally afterwards.
     ASSERT_TRUE(page.load(bundledPageUrl()));
     EXPECT_EQ(page.evaluate(QStringLiteral("6 * 7")), QVariant(42));
+}
+
+// Scripts given in one event reach the page together; each still runs as if
+// alone, in order.
+TEST(WebBrowser, ScriptsGivenTogetherRunInOrderEachOnItsOwn) {
+    PageFixture page;
+    ASSERT_TRUE(page.load(bundledPageUrl()));
+    Browser& browser = page.browser();
+    browser.ExecScript(QStringLiteral("window.ran = ['first']"));
+    browser.ExecScript(QStringLiteral("throw new Error('a script that fails')"));
+    browser.ExecScript(QStringLiteral("this is not a script ("));
+    browser.ExecScript(QStringLiteral("window.ran.push('after a throw') // ends in a comment"));
+    browser.ExecScript(QStringLiteral("var declared = 'global'"));
+    browser.ExecScript(QStringLiteral("window.ran.push(typeof declared)"));
+    // A script that answers runs after every one given before it.
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.ran.join(', ')")),
+              QVariant(QStringLiteral("first, after a throw, string")));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.declared")), QVariant(QStringLiteral("global")));
+
+    // Given alone, a script is carried out at the end of its event too.
+    browser.ExecScript(QStringLiteral("window.ran = ['alone']"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return page.evaluate(QStringLiteral("window.ran[0]")) == QVariant("alone"); },
+        kScriptTimeout));
+}
+
+// Scripts that may wait are held back until their time is up, another script
+// comes, or a question is asked; the page's title shows what arrived without
+// asking the page anything.
+TEST(WebBrowser, ScriptsThatMayWaitGoWithTheNextOrWhenTheirTimeIsUp) {
+    PageFixture page;
+    ASSERT_TRUE(page.load(bundledPageUrl()));
+    Browser& browser = page.browser();
+    auto* view = page.view()->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    const auto titleBecomes = [&](const QString& title) {
+        return waitUntil([&] { return view->title() == title; }, kScriptTimeout);
+    };
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const platform::ScriptsMayWait mayWait(browser, std::chrono::milliseconds{300});
+        browser.ExecScript(QStringLiteral("document.title = 'after its time'"));
+    }
+    EXPECT_TRUE(titleBecomes(QStringLiteral("after its time")));
+    EXPECT_GE(clock.elapsed(), 250);
+
+    {
+        const platform::ScriptsMayWait mayWait(browser, std::chrono::hours{1});
+        browser.ExecScript(QStringLiteral("window.order = ['waited']"));
+    }
+    browser.ExecScript(QStringLiteral("window.order.push('then')"));
+    browser.ExecScript(QStringLiteral("document.title = window.order.join(', ')"));
+    EXPECT_TRUE(titleBecomes(QStringLiteral("waited, then")));
+
+    {
+        const platform::ScriptsMayWait mayWait(browser, std::chrono::hours{1});
+        browser.ExecScript(QStringLiteral("window.asked = 'before the question'"));
+    }
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.asked")),
+              QVariant(QStringLiteral("before the question")));
 }
 
 TEST(WebBrowser, ScriptDialogsDoNotBlockAndNewWindowsDoNotOpen) {

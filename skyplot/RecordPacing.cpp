@@ -1,0 +1,35 @@
+#include "skyplot/RecordPacing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vtl::skyplot {
+
+namespace {
+
+// The page's own projection: spherical Web Mercator, 256-pixel tiles, the
+// latitude limited where the map ends.
+constexpr double kMaxLatitude = 85.0511287798;
+
+} // namespace
+
+bool RecordPacing::changesMap(double latitude, double longitude, int pictureNumber, int zoom) {
+    if (!std::isfinite(latitude) || !std::isfinite(longitude)) {
+        return true; // the page refuses it; nothing to hold back for
+    }
+    const double worldPixels = 256.0 * std::exp2(std::clamp(zoom, 0, 30));
+    const double phi = std::clamp(latitude, -kMaxLatitude, kMaxLatitude) * std::numbers::pi / 180.0;
+    const double x = (longitude + 180.0) / 360.0 * worldPixels;
+    const double y =
+        (0.5 - std::log(std::tan(std::numbers::pi / 4 + phi / 2)) / (2 * std::numbers::pi)) *
+        worldPixels;
+    const Shown now{std::llround(x), std::llround(y), pictureNumber, zoom};
+    if (m_shown == now) {
+        return false;
+    }
+    m_shown = now;
+    return true;
+}
+
+} // namespace vtl::skyplot
