@@ -134,7 +134,7 @@
         }
     });
 
-    function planeIcon(url) {
+    function keptIcon(url) {
         if (!planeIcons.hasOwnProperty(url)) {
             var half = PLANE_ICON_SIZE / 2;
             planeIcons[url] = new KeptIcon({
@@ -144,6 +144,33 @@
             });
         }
         return planeIcons[url];
+    }
+
+    // The page's own pictures come one per 10 degrees of heading
+    // (img/plane0.png to img/plane350.png). When the program names one of them,
+    // the others are loaded and decoded at once, not one by one as the aircraft
+    // turns: a picture met for the first time in a turn would otherwise cost a
+    // fetch and a second frame once it arrived.
+    var HEADING_PICTURE = /^(.*\/plane)(\d+)(\.png)$/;
+    var headingPicturesLoaded = {}; // by the address before the number
+
+    function loadHeadingPictures(url) {
+        var parts = HEADING_PICTURE.exec(url);
+        if (!parts || headingPicturesLoaded.hasOwnProperty(parts[1])) {
+            return;
+        }
+        headingPicturesLoaded[parts[1]] = true;
+        for (var heading = 0; heading < 360; heading += 10) {
+            var picture = keptIcon(parts[1] + heading + parts[3]).createIcon();
+            if (picture.decode) {
+                picture.decode().catch(function () {});
+            }
+        }
+    }
+
+    function planeIcon(url) {
+        loadHeadingPictures(url);
+        return keptIcon(url);
     }
 
     function drawPlaneMarker(icon, lat, lng, title) {
@@ -215,6 +242,13 @@
         flushPending: flushPending,
         drawPlaneMarker: drawPlaneMarker,
         removePlane: removePlane,
+        // How many aircraft pictures the page holds loaded, ready to show.
+        picturesReady: function () {
+            return Object.keys(planeIcons).filter(function (url) {
+                var picture = planeIcons[url]._kept;
+                return picture && picture.complete && picture.naturalWidth > 0;
+            }).length;
+        },
         // The aircraft on the map, { marker, icon, title, latest: [lat, lng], pixel }; or null.
         plane: function () {
             return plane;

@@ -30,6 +30,7 @@
                       elements: document.querySelectorAll(".leaflet-marker-icon[title]").length
                   }
                 : null,
+            planePicturesReady: vtl.aircraft.picturesReady(),
             planMarkers: vtl.plan.markers().map(function (entry) {
                 var p = entry.marker.getLatLng();
                 return { icon: entry.icon, lat: p.lat, lng: p.lng, html: entry.html };

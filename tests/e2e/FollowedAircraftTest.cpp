@@ -94,6 +94,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoveThenDraw, testing::ValuesIn(kRedraws),
                              return std::string(info.param.name);
                          });
 
+// The first of the page's heading pictures brings all of them: a turn shows
+// each new heading at once, with no fetch and no second frame.
+TEST_F(FollowedAircraft, EveryHeadingsPictureIsLoadedBeforeATurnReachesIt) {
+    ASSERT_EQ(page.runReportingError(report("img/plane0.png", 47.5, -122.25)), QString());
+    ASSERT_TRUE(page.waitForTrue(QStringLiteral("skyplotState().planePicturesReady === 36")));
+    const auto shownAtOnce = page.evaluate(
+        QStringLiteral("drawPlaneMarker('img/plane180.png', '47.5', '-122.25', 'Aircraft');"
+                       "var shown = document.querySelector('.leaflet-marker-icon[title]');"
+                       "shown.getAttribute('src') === 'img/plane180.png' && shown.complete && "
+                       "shown.naturalWidth > 0"));
+    EXPECT_TRUE(shownAtOnce && shownAtOnce->toBool());
+}
+
 TEST_F(FollowedAircraft, RemovalAloneTakesTheMarkerAway) {
     ASSERT_EQ(page.runReportingError(report("p0.png", 47.5, -122.25)), QString());
     ASSERT_EQ(page.runReportingError(QStringLiteral("removePlane()")), QString());
