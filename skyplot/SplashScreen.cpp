@@ -5,6 +5,7 @@
 #include "skyplot/SkinWidgets.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -76,8 +77,17 @@ bool TfrmSplashScreen::event(QEvent* event) {
 }
 
 void TfrmSplashScreen::fadeIn(const std::function<void(int)>& onStep) {
+    // Each step is due a fixed time after the fade began: the time a step takes
+    // to reach the X server would otherwise add to every pause after it, and
+    // lengthen the fade by a tenth or more.
+    QElapsedTimer clock;
+    clock.start();
     for (int value = 0; value <= 255; ++value) {
-        QThread::msleep(scaledMs(kFadeStepMs));
+        const qint64 dueUs = std::llround((value + 1) * kFadeStepMs * 1000.0 * m_timeScale);
+        const qint64 waitUs = dueUs - clock.nsecsElapsed() / 1000;
+        if (waitUs > 0) {
+            QThread::usleep(static_cast<unsigned long>(waitUs));
+        }
         setWindowOpacity(value / 255.0);
         // No events are handled between the steps, so nothing else would send
         // the opacity to the X server until the fade is over.
