@@ -24,6 +24,7 @@
 #include "skyplot/MapTypes.h"
 #include "skyplot/NativeWindowClass.h"
 #include "skyplot/NoticePanel.h"
+#include "skyplot/PageZoom.h"
 #include "skyplot/Settings.h"
 #include "skyplot/ShellFileList.h"
 #include "skyplot/SimulatorConnection.h"
@@ -36,6 +37,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSpinBox>
@@ -56,8 +58,10 @@ const QString kPlanNotDrawnNotice = QStringLiteral("Unable to draw flight plan o
 constexpr std::chrono::milliseconds kShortestAnswerTime{500};
 constexpr std::uint32_t kChartLoadDelayMs = 500;
 // The longest a report that changes nothing on the screen waits for the next:
-// the map is never further behind than this, even at a zoom the page chose.
-constexpr std::chrono::milliseconds kUnseenReportWait{250};
+// the map is never further behind than this. The page's own zoom is read this
+// often, for a zoom the user made in the page.
+constexpr std::chrono::milliseconds kUnseenReportWait{1000};
+constexpr qint64 kPageZoomReadMs = 1000;
 
 QString messageBoxFolderText(const QString& folder) {
     return QStringLiteral(
@@ -220,6 +224,11 @@ void TfrmMain_Skyplot::buildComponents() {
     pnlNorvaneOnly = new NoticePanel(this);
 
     m_registry = platform::Registry(m_options.registryFile, brwSkyplot->cacheFolder());
+    QElapsedTimer steady;
+    steady.start();
+    m_pageZoom = new PageZoom(
+        *brwSkyplot, [this] { return seZoom->value(); }, [steady] { return steady.elapsed(); },
+        kPageZoomReadMs, this);
     m_aircraft = std::make_unique<AircraftMarker>(*brwSkyplot, [this] { return isMapReady(); });
     m_planDrawing = std::make_unique<FlightPlanDrawing>(*brwSkyplot, *m_aircraft,
                                                         answerTime(platform::kPageAnswerLimit));
@@ -278,8 +287,12 @@ void TfrmMain_Skyplot::wirePanels() {
             &TfrmMain_Skyplot::brwSkyplotDownloadBegin);
     connect(brwSkyplot, &platform::Browser::downloadComplete, this,
             &TfrmMain_Skyplot::brwSkyplotDownloadComplete);
-    // A new page shows no aircraft until the next report.
-    connect(brwSkyplot, &platform::Browser::downloadComplete, this, [this] { m_pacing.reset(); });
+    // A new page shows no aircraft until the next report, at the counter's zoom.
+    connect(brwSkyplot, &platform::Browser::downloadComplete, this, [this] {
+        m_pacing.reset();
+        m_pageZoom->reset();
+    });
+    connect(seZoom, &QSpinBox::valueChanged, m_pageZoom, &PageZoom::reset);
     connect(brwSkyplot, &platform::Browser::refreshRequest, this,
             &TfrmMain_Skyplot::brwSkyplotRefresh);
 }
@@ -601,8 +614,8 @@ std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray
     if (const auto record = m_connection->recordFrom(dwData, data)) {
         // A report that moves nothing on the screen goes to the page with a later one.
         const int picture = aircraftIconNumber(roundHalfEven32(record->Heading()).value_or(-1));
-        const bool shows =
-            m_pacing.changesMap(record->Latitude(), record->Longitude(), picture, seZoom->value());
+        const bool shows = m_pacing.changesMap(record->Latitude(), record->Longitude(), picture,
+                                               m_pageZoom->zoom());
         const platform::ScriptsMayWait mayWait(*brwSkyplot, shows ? std::chrono::milliseconds{0}
                                                                   : kUnseenReportWait);
         m_aircraft->UpdateAircraft(*record);

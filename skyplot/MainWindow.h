@@ -36,6 +36,7 @@ class AircraftMarker;
 class FlightOnMap;
 class FlightPlanDrawing;
 class MapToolBar;
+class PageZoom;
 class NativeWindowClass;
 class SkinControls;
 class MapMenuPanel;
@@ -197,6 +198,7 @@ private:
 
     std::unique_ptr<AircraftMarker> m_aircraft;
     RecordPacing m_pacing;
+    PageZoom* m_pageZoom = nullptr;
     std::unique_ptr<FlightPlanDrawing> m_planDrawing;
     FlightOnMap* m_flight = nullptr;
 };
