@@ -14,12 +14,12 @@ namespace {
 constexpr double kEarthRadiusMetres = 6378137.0;
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
-// asinh(tan) rather than log(tan(45° + lat/2)): finite at both poles.
-double mercatorY(double lat) {
-    return std::asinh(std::tan(lat * kRadiansPerDegree));
-}
-
 } // namespace
+
+// asinh(tan) rather than log(tan(45° + lat/2)): finite at both poles.
+double mercatorY(double latitudeDegrees) {
+    return std::asinh(std::tan(latitudeDegrees * kRadiansPerDegree));
+}
 
 LocalFrame::LocalFrame(const TrackPoint& origin)
     : m_lon(origin.lon), m_mercatorY(mercatorY(origin.lat)),

@@ -8,6 +8,10 @@
 
 namespace vtl::flight {
 
+// Web Mercator's northing of a latitude, in radians of its sphere: finite at
+// both poles.
+double mercatorY(double latitudeDegrees);
+
 // Metres east and north of a frame's origin.
 struct PlanePoint {
     double x = 0;

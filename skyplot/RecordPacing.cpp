@@ -1,5 +1,7 @@
 #include "skyplot/RecordPacing.h"
 
+#include "flight/TrackGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -19,11 +21,9 @@ bool RecordPacing::changesMap(double latitude, double longitude, int pictureNumb
         return true; // the page refuses it; nothing to hold back for
     }
     const double worldPixels = 256.0 * std::exp2(std::clamp(zoom, 0, 30));
-    const double phi = std::clamp(latitude, -kMaxLatitude, kMaxLatitude) * std::numbers::pi / 180.0;
     const double x = (longitude + 180.0) / 360.0 * worldPixels;
-    const double y =
-        (0.5 - std::log(std::tan(std::numbers::pi / 4 + phi / 2)) / (2 * std::numbers::pi)) *
-        worldPixels;
+    const double northing = flight::mercatorY(std::clamp(latitude, -kMaxLatitude, kMaxLatitude));
+    const double y = (0.5 - northing / (2 * std::numbers::pi)) * worldPixels;
     const Shown now{std::llround(x), std::llround(y), pictureNumber, zoom};
     if (m_shown == now) {
         return false;
