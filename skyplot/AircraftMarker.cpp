@@ -31,16 +31,18 @@ AircraftMarker::AircraftMarker(platform::Browser& browser, std::function<bool()>
 void AircraftMarker::UpdateAircraft(const TAircraftData& record) {
     m_record = record;
     SetAircraftPosition(record.Latitude(), record.Longitude());
-    // A heading that is no usable number leaves the last good one in place.
-    if (const auto heading = roundHalfEven32(record.Heading())) {
-        m_heading = *heading;
-    }
+    m_heading = HeadingFor(record);
     if (m_mapReady()) {
         if (m_following) {
             PanToAircraft();
         }
         DrawAircraftMarker();
     }
+}
+
+std::int32_t AircraftMarker::HeadingFor(const TAircraftData& record) const {
+    // A heading that is no usable number leaves the last good one in place.
+    return roundHalfEven32(record.Heading()).value_or(m_heading);
 }
 
 void AircraftMarker::Recentre() {

@@ -54,8 +54,15 @@ public:
     void DrawAircraftMarker();
     void RemoveAircraftMarker();
     QString AircraftIconUrl() const;
+    // The picture number the marker shows once it has this record: a heading
+    // that is no usable number leaves the last good one in place.
+    int PictureFor(const TAircraftData& record) const {
+        return aircraftIconNumber(HeadingFor(record));
+    }
 
 private:
+    std::int32_t HeadingFor(const TAircraftData& record) const;
+
     platform::Browser& m_browser;
     std::function<bool()> m_mapReady;
     TAircraftData m_record{};

@@ -11,7 +11,6 @@
 #include "shared/Housekeeping.h"
 #include "shared/MapPage.h"
 #include "shared/MapZoom.h"
-#include "shared/NumberText.h"
 #include "skyplot/AircraftMarker.h"
 #include "skyplot/ChartPanel.h"
 #include "skyplot/ConnectionStatus.h"
@@ -613,9 +612,8 @@ void TfrmMain_Skyplot::btnConnectSkyplotClick() {
 std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray& data) {
     if (const auto record = m_connection->recordFrom(dwData, data)) {
         // A report that moves nothing on the screen goes to the page with a later one.
-        const int picture = aircraftIconNumber(roundHalfEven32(record->Heading()).value_or(-1));
-        const bool shows = m_pacing.changesMap(record->Latitude(), record->Longitude(), picture,
-                                               m_pageZoom->zoom());
+        const bool shows = m_pacing.changesMap(record->Latitude(), record->Longitude(),
+                                               m_aircraft->PictureFor(*record), m_pageZoom->zoom());
         const platform::ScriptsMayWait mayWait(*brwSkyplot, shows ? std::chrono::milliseconds{0}
                                                                   : kUnseenReportWait);
         m_aircraft->UpdateAircraft(*record);
