@@ -83,10 +83,10 @@ void TfrmSplashScreen::fadeIn(const std::function<void(int)>& onStep) {
     QElapsedTimer clock;
     clock.start();
     for (int value = 0; value <= 255; ++value) {
-        const qint64 dueUs = std::llround((value + 1) * kFadeStepMs * 1000.0 * m_timeScale);
-        const qint64 waitUs = dueUs - clock.nsecsElapsed() / 1000;
-        if (waitUs > 0) {
-            QThread::usleep(static_cast<unsigned long>(waitUs));
+        const qint64 waitMs =
+            static_cast<qint64>(scaledMs(kFadeStepMs * (value + 1))) - clock.elapsed();
+        if (waitMs > 0) {
+            QThread::msleep(static_cast<unsigned long>(waitMs));
         }
         setWindowOpacity(value / 255.0);
         // No events are handled between the steps, so nothing else would send
