@@ -11,7 +11,7 @@ QString executablePath();
 // trailing "/": $XDG_CONFIG_HOME/vantrelle (settings kept by the programs),
 // $XDG_DATA_HOME/vantrelle (what the user made, the flown track) or
 // $XDG_STATE_HOME/vantrelle (the logs). A variable that is unset, empty or a
-// relative path counts as unset, as the base directory specification has it:
+// relative path counts as unset, as the XDG base-folder rules say:
 // then ~/.config, ~/.local/share or ~/.local/state.
 enum class UserFolder { Config, Data, State };
 QString userFolder(UserFolder kind);
