@@ -122,6 +122,11 @@ void WebBrowser::useSoftwareRendering() {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         qputenv("QT_QUICK_BACKEND", "software");
     }
+    // Nothing is drawn through GL then, so the X connection loads no GL driver:
+    // Mesa's software one brings LLVM, about 31 MB of the program's memory.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
     addEngineSwitch("--disable-gpu");
 }
 

@@ -40,7 +40,7 @@ public:
     // Draws the pages without the graphics card, before the application object
     // exists: the simulator beside us wants the card, and a map drawn in software
     // costs less processor time and memory than one drawn through a software GL.
-    // Flags the user gave the engine are kept.
+    // No GL driver is loaded. Flags and settings the user gave are kept.
     static void useSoftwareRendering();
     // Starts no zygote for the engine's unsandboxed helper processes, before the
     // application object exists: the network service runs inside the program, so

@@ -11,10 +11,11 @@
 #include <exception>
 
 int main(int argc, char** argv) {
-    // The embedded browser shares its drawing context with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vtl::platform::WebBrowser::useFewerProcesses();
-    if (!vtl::skyplot::mapUsesGraphicsCard(vtl::skyplot::ownSettingsFile())) {
+    if (vtl::skyplot::mapUsesGraphicsCard(vtl::skyplot::ownSettingsFile())) {
+        // The embedded browser shares its drawing context with the widgets.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    } else {
         vtl::platform::WebBrowser::useSoftwareRendering();
     }
     vtl::platform::SafeApplication app(argc, argv);

@@ -3,6 +3,7 @@
 
 #include "PageFixture.h"
 #include "shared/FileUrl.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -306,11 +307,11 @@ TEST(WebBrowser, EngineSwitchesAreAddedOnceAfterTheUsersFlags) {
         {"--no-unsandboxed-zygote --js-flags=--lite-mode",
          "--no-unsandboxed-zygote --js-flags=--lite-mode --disable-gpu"},
     };
-    // Both are read only when the engine and the first view start; they are put
-    // back so later tests draw as before.
-    const QByteArray saved = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    const bool backendGiven = qEnvironmentVariableIsSet("QT_QUICK_BACKEND");
-    const QByteArray backend = qgetenv("QT_QUICK_BACKEND");
+    // All are read only when the engine, the X connection and the first view
+    // start; they are put back so later tests draw as before.
+    const test::ScopedEnvironment flags("QTWEBENGINE_CHROMIUM_FLAGS", std::nullopt);
+    const test::ScopedEnvironment backend("QT_QUICK_BACKEND", std::nullopt);
+    const test::ScopedEnvironment glIntegration("QT_XCB_GL_INTEGRATION", std::nullopt);
     for (const Case& c : cases) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.given);
         platform::WebBrowser::useSoftwareRendering();
@@ -318,12 +319,14 @@ TEST(WebBrowser, EngineSwitchesAreAddedOnceAfterTheUsersFlags) {
         platform::WebBrowser::useFewerProcesses();
         EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray(c.expected)) << c.given;
     }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved);
-    if (backendGiven) {
-        qputenv("QT_QUICK_BACKEND", backend);
-    } else {
-        qunsetenv("QT_QUICK_BACKEND");
-    }
+    // Drawn in software, the programs load no GL driver, unless the user chose one.
+    EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none"));
+    EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), QByteArray("software"));
+    qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+    qputenv("QT_QUICK_BACKEND", "opengl");
+    platform::WebBrowser::useSoftwareRendering();
+    EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("xcb_egl"));
+    EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), QByteArray("opengl"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "support/FileBytes.h"
+#include "support/ScopedEnvironment.h"
 #include "support/WarningLog.h"
 
 #include <QDir>
@@ -324,30 +325,6 @@ TEST_F(RegistryTest, StoredCacheValueWinsAndNoFolderMeansNoAnswer) {
               QStringLiteral("/stored"));
 }
 
-class EnvironmentOverride {
-public:
-    EnvironmentOverride(const char* name, const std::optional<QByteArray>& value)
-        : m_name(name),
-          m_saved(qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name))
-                                                  : std::nullopt) {
-        set(value);
-    }
-    ~EnvironmentOverride() { set(m_saved); }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-private:
-    void set(const std::optional<QByteArray>& value) const {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-
-    const char* m_name;
-    std::optional<QByteArray> m_saved;
-};
-
 TEST(RegistryStoreFile, FollowsXdgConfigHome) {
     const QString fallback = QDir::homePath() + QStringLiteral("/.config/vantrelle/registry.json");
     struct Case {
@@ -362,7 +339,7 @@ TEST(RegistryStoreFile, FollowsXdgConfigHome) {
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.value_or("<unset>").constData());
-        const EnvironmentOverride environment("XDG_CONFIG_HOME", c.value);
+        const test::ScopedEnvironment environment("XDG_CONFIG_HOME", c.value);
         EXPECT_EQ(Registry::defaultStoreFile(), c.expected);
     }
 }
