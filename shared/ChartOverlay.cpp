@@ -206,6 +206,9 @@ ChartOverlayOutcome showChartOverlay(const QString& imagePath, const ChartCalibr
     for (auto waited = std::chrono::milliseconds(0);; waited += kChartPictureAskEvery) {
         const QVariant loaded = page.ask(kChartPictureQuestion);
         if (loaded == QVariant(true)) {
+            if (host.shown) {
+                host.shown(calibration);
+            }
             return {};
         }
         if (loaded == QVariant(false) || waited >= kChartPictureLimit) {

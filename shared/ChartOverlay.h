@@ -67,6 +67,8 @@ struct ChartOverlayHost {
     // Pan to the chart's centre: the map program does while tracking is off, the
     // chart tool unless "Don't Center On Load" is ticked.
     bool panToChart = true;
+    // Told the calibration once the chart is shown. May be empty.
+    std::function<void(const ChartCalibration& calibration)> shown;
 };
 
 enum class ChartOverlayResult {

@@ -77,6 +77,19 @@ QString GetAssetBaseUrl(const QString& appFolder) {
                       FileToUrl(bundledPath(appFolder, QStringLiteral("img/"))));
 }
 
+QString bundledPageFolder(const QString& appFolder) {
+    return QDir(appFolder).filePath(QStringLiteral("mappage"));
+}
+
+QString offlineMapFile(const QString& appFolder) {
+    const QString pmtiles = configured(appFolder, QStringLiteral("pmtiles"), QString());
+    if (pmtiles.isEmpty()) {
+        return {};
+    }
+    const QUrl address(addressOf(appFolder, pmtiles));
+    return address.isLocalFile() ? address.toLocalFile() : QString();
+}
+
 QString chartToolPageFolder(const QString& chartRoot) {
     const QDir root(chartRoot);
     const auto hasPage = [](const QDir& folder) {

@@ -16,6 +16,12 @@ QString GetMapPageUrl(const QString& appFolder);
 QString GetAssetBaseUrl();
 QString GetAssetBaseUrl(const QString& appFolder);
 
+// The bundled page's folder, and the offline map file the deployment file
+// names when it is a file on this machine (a path or a file address); empty
+// when it names none or an address elsewhere.
+QString bundledPageFolder(const QString& appFolder);
+QString offlineMapFile(const QString& appFolder);
+
 // The folder whose page and deployment file the chart tool uses: its own chart
 // root when either is there, otherwise the folder above it, since the chart
 // library normally lies in the map program's folder.

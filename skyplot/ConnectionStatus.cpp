@@ -16,14 +16,17 @@ void ConnectionStatus::show(SimulatorConnection::State state) {
     switch (state) {
     case State::Tracking:
         m_panel.disconnectedBar()->hide();
+        emit barChanged(QString());
         break;
     case State::Waiting:
         m_panel.showDisconnected(kWaitingForSimulatorText);
+        emit barChanged(kWaitingForSimulatorText);
         break;
     case State::Disconnected:
         // A connect that failed says so in its notice; the bar is for the switch.
         if (!m_connection.isTrackingOn()) {
             m_panel.showDisconnected(kDisconnectedText);
+            emit barChanged(kDisconnectedText);
         }
         break;
     case State::Idle:

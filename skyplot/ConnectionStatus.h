@@ -23,6 +23,10 @@ public:
     ConnectionStatus(const SimulatorConnection& connection, MapPanel& panel,
                      QObject* parent = nullptr);
 
+signals:
+    // The bar over the map now says text; empty once it is hidden.
+    void barChanged(const QString& text);
+
 private:
     void show(SimulatorConnection::State state);
 

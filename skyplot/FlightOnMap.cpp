@@ -69,7 +69,7 @@ FlightOnMap::FlightOnMap(Parts parts, Hooks hooks, const QString& trackFile, QOb
     connect(&m_parts.browser, &platform::Browser::downloadComplete, this, &FlightOnMap::pageLoaded);
     connect(&m_parts.connection, &SimulatorConnection::stateChanged, this,
             &FlightOnMap::connectionChanged);
-    m_parts.plan.setChangeHandler([this] { planChanged(); });
+    m_parts.plan.addChangeHandler([this] { planChanged(); });
     connect(&m_parts.panel.zoom(), &QSpinBox::valueChanged, this, &FlightOnMap::zoomChanged);
 
     // The cause is in the log; the notice waits for the handler that read the

@@ -49,18 +49,21 @@ FlightPlanDrawing::LoadResult FlightPlanDrawing::Load(const QString& planPath, b
         return LoadResult::NotDrawn;
     }
     m_planLoaded = true;
-    if (m_changed) {
-        m_changed();
-    }
+    announceChange();
     return LoadResult::Drawn;
 }
 
 void FlightPlanDrawing::Clear() {
     ClearPlanFromMap(m_planLoaded);
     m_aircraft.DrawAircraftMarker();
-    const bool wasLoaded = std::exchange(m_planLoaded, false);
-    if (wasLoaded && m_changed) {
-        m_changed();
+    if (std::exchange(m_planLoaded, false)) {
+        announceChange();
+    }
+}
+
+void FlightPlanDrawing::announceChange() const {
+    for (const auto& changed : m_changed) {
+        changed();
     }
 }
 

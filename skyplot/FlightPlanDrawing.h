@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vtl::platform {
 class Browser;
@@ -64,17 +65,21 @@ public:
     const QString& PlanFileName() const { return m_planFileName; }
     // The waypoints of the plan drawn last.
     const QList<TPlanWaypoint>& Waypoints() const { return m_waypoints; }
-    // Called whenever PlanLoaded turns on (a plan drawn) or off.
-    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+    // Each is called whenever PlanLoaded turns on (a plan drawn) or off.
+    void addChangeHandler(std::function<void()> handler) {
+        m_changed.push_back(std::move(handler));
+    }
 
 private:
+    void announceChange() const;
+
     platform::Browser& m_browser;
     AircraftMarker& m_aircraft;
     std::chrono::milliseconds m_answerLimit;
     bool m_planLoaded = false;
     QString m_planFileName;
     QList<TPlanWaypoint> m_waypoints;
-    std::function<void()> m_changed;
+    std::vector<std::function<void()>> m_changed;
 };
 
 } // namespace vtl::skyplot

@@ -9,15 +9,7 @@ namespace vtl::skyplot {
 namespace {
 
 QString headingOf(TWaypointKind kind, int number) {
-    switch (kind) {
-    case TWaypointKind::Departure:
-        return QStringLiteral("<b>DEPARTURE AIRPORT</b><br><br>");
-    case TWaypointKind::Arrival:
-        return QStringLiteral("<b>ARRIVAL AIRPORT</b><br><br>");
-    case TWaypointKind::Waypoint:
-        break;
-    }
-    return QStringLiteral("<b>WAYPOINT [%1]</b><br><br>").arg(number);
+    return QStringLiteral("<b>") + waypointHeading(kind, number) + QStringLiteral("</b><br><br>");
 }
 
 QString markerScript(const QString& icon, const QString& latFix, const QString& lonFix,
@@ -28,6 +20,30 @@ QString markerScript(const QString& icon, const QString& latFix, const QString& 
 }
 
 } // namespace
+
+TWaypointKind waypointKind(int number, int count) {
+    // The last waypoint is tested first: a plan of one draws it as the arrival.
+    return number == count ? TWaypointKind::Arrival
+           : number == 1   ? TWaypointKind::Departure
+                           : TWaypointKind::Waypoint;
+}
+
+QString waypointHeading(TWaypointKind kind, int number) {
+    switch (kind) {
+    case TWaypointKind::Departure:
+        return QStringLiteral("DEPARTURE AIRPORT");
+    case TWaypointKind::Arrival:
+        return QStringLiteral("ARRIVAL AIRPORT");
+    case TWaypointKind::Waypoint:
+        break;
+    }
+    return QStringLiteral("WAYPOINT [%1]").arg(number);
+}
+
+QString waypointIconName(TWaypointKind kind) {
+    return kind == TWaypointKind::Waypoint ? QStringLiteral("waypnt.png")
+                                           : QStringLiteral("airport.png");
+}
 
 QString planCoordinateText(float value) {
     return FormatFixed6(static_cast<double>(value));
@@ -52,11 +68,11 @@ QString BuildWaypointInfo(const QString& ident, const QString& latText, const QS
 }
 
 QString AirportIconUrl() {
-    return escapeForScriptString(AssetBaseUrl + QStringLiteral("airport.png"));
+    return escapeForScriptString(AssetBaseUrl + waypointIconName(TWaypointKind::Arrival));
 }
 
 QString WaypointIconUrl() {
-    return escapeForScriptString(AssetBaseUrl + QStringLiteral("waypnt.png"));
+    return escapeForScriptString(AssetBaseUrl + waypointIconName(TWaypointKind::Waypoint));
 }
 
 QString zoomToPlanScript(float lat1, float lon1, float lat2, float lon2) {
@@ -76,10 +92,7 @@ void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSi
         const TPlanWaypoint& waypoint = waypoints[i - 1];
         const QString latFix = planCoordinateText(waypoint.Lat);
         const QString lonFix = planCoordinateText(waypoint.Lon);
-        // The last waypoint is tested first: a plan of one draws it as the arrival.
-        const TWaypointKind kind = i == count ? TWaypointKind::Arrival
-                                   : i == 1   ? TWaypointKind::Departure
-                                              : TWaypointKind::Waypoint;
+        const TWaypointKind kind = waypointKind(i, count);
         const QString info =
             BuildWaypointInfo(waypoint.Ident, LatToText(latFix), LonToText(lonFix), i, kind);
         const QString icon = kind == TWaypointKind::Waypoint ? WaypointIconUrl() : AirportIconUrl();
@@ -88,8 +101,10 @@ void sendPlanWaypoints(const QList<TPlanWaypoint>& waypoints, const PlanScriptSi
                  lonFix + (i == count ? QStringLiteral(")") : QStringLiteral("), "));
     }
     sendRoute(QStringLiteral("var flightplan = new google.maps.Polyline({ path: [") + route +
-              QStringLiteral("], strokeColor: \"#FF00FF\", strokeWeight: 5, "
-                             "strokeOpacity: 0.6 })"));
+              QStringLiteral("], strokeColor: \"%1\", strokeWeight: %2, strokeOpacity: %3 })")
+                  .arg(kRouteStyle.color)
+                  .arg(kRouteStyle.weight)
+                  .arg(kRouteStyle.opacity));
     sendRoute(QStringLiteral("flightplan.setMap(map)"));
 }
 

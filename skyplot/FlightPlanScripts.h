@@ -16,6 +16,22 @@ namespace vtl::skyplot {
 
 enum class TWaypointKind { Departure = 0, Arrival = 1, Waypoint = 2 };
 
+// The waypoint numbered from 1 of count: the first is the departure, the last
+// the arrival (a plan of one is its arrival), the rest waypoints.
+TWaypointKind waypointKind(int number, int count);
+// The info window's heading, as text: "DEPARTURE AIRPORT", "WAYPOINT [3]".
+QString waypointHeading(TWaypointKind kind, int number);
+// The picture of the page's picture folder a waypoint of the kind shows.
+QString waypointIconName(TWaypointKind kind);
+
+// How the route line is drawn.
+struct RouteStyle {
+    QString color;
+    int weight;
+    double opacity;
+};
+inline const RouteStyle kRouteStyle{QStringLiteral("#FF00FF"), 5, 0.6};
+
 // The stored 32-bit value printed like "%0.6f": "47.449001", "-122.308998".
 QString planCoordinateText(float value);
 // "-33.946110" -> "S33.946110", anything else gets "N" in front ("N0.000000").

@@ -19,12 +19,14 @@
 #include "skyplot/FlightPlanPanel.h"
 #include "skyplot/MapMenuPanel.h"
 #include "skyplot/MapPanel.h"
+#include "skyplot/MapSharing.h"
 #include "skyplot/MapToolBar.h"
 #include "skyplot/MapTypes.h"
 #include "skyplot/NativeWindowClass.h"
 #include "skyplot/NoticePanel.h"
 #include "skyplot/PageZoom.h"
 #include "skyplot/Settings.h"
+#include "skyplot/SharePanel.h"
 #include "skyplot/ShellFileList.h"
 #include "skyplot/SimulatorConnection.h"
 #include "skyplot/SkinControls.h"
@@ -164,7 +166,14 @@ void TfrmMain_Skyplot::CreateParams() {
     m_connection->setCopyDataHandler(
         [this](std::uint64_t dwData, const QByteArray& data) { return WMCopyData(dwData, data); });
     m_connection->setWatchInterval(scaledTime(SimulatorConnection::kWatchInterval));
-    new ConnectionStatus(*m_connection, *pnlSkyplot, this);
+    auto* status = new ConnectionStatus(*m_connection, *pnlSkyplot, this);
+    m_sharing = new MapSharing(*pnlShare, settingsFile(),
+                               {bundledPageFolder(m_appFolder), offlineMapFile(m_appFolder)}, this);
+    connect(status, &ConnectionStatus::barChanged, &m_sharing->map(), &SharedMap::setLinkNotice);
+    m_planDrawing->addChangeHandler([this] {
+        m_sharing->map().setPlan(m_planDrawing->PlanLoaded() ? m_planDrawing->Waypoints()
+                                                             : QList<TPlanWaypoint>());
+    });
     m_flight = new FlightOnMap(
         {*brwSkyplot, *pnlSkyplot, *m_aircraft, *m_planDrawing, *m_connection, m_registry},
         {[this] { return isMapReady(); }, [this](int level) { setZoomLevel(level); },
@@ -185,6 +194,10 @@ void TfrmMain_Skyplot::FormCreate() {
     // Only the rounded frame is the window: its corners show the desktop.
     setMask(skinShape());
     pnlMapMenu->move(skin::kMapArea.topLeft());
+    pnlShare->move(skin::kMapArea.topLeft());
+    if (!m_secondCopy) {
+        m_sharing->startIfEnabled();
+    }
 
     m_settings = readAppliedSettings(settingsFile(), m_appFolder);
     const AppliedSettings& settings = m_settings; // read once, at start
@@ -220,6 +233,8 @@ void TfrmMain_Skyplot::buildComponents() {
     brwSkyplot = &pnlSkyplot->browser();
     seZoom = &pnlSkyplot->zoom();
     pnlMapMenu = new MapMenuPanel(this);
+    pnlShare = new SharePanel(this);
+    pnlShare->hide();
     pnlNorvaneOnly = new NoticePanel(this);
 
     m_registry = platform::Registry(m_options.registryFile, brwSkyplot->cacheFolder());
@@ -243,6 +258,10 @@ void TfrmMain_Skyplot::wirePanels() {
             &TfrmMain_Skyplot::btnVectorMapClick);
     connect(pnlMapMenu->skyplotButton(), &QPushButton::clicked, this,
             &TfrmMain_Skyplot::btnSkyplotClick);
+    connect(pnlMapMenu->shareButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnShareClick);
+    connect(pnlShare->closeButton(), &QPushButton::clicked, this,
+            &TfrmMain_Skyplot::btnShareCloseClick);
 
     const MapToolBar& tools = pnlSkyplot->toolBar();
     connect(&tools, &MapToolBar::mapTypeClicked, this, &TfrmMain_Skyplot::rgMapTypeClick);
@@ -514,7 +533,15 @@ void TfrmMain_Skyplot::loadChart(const QString& imagePath) {
     host.setZoom = [this](int level) { setZoomLevel(level); };
     // While the map follows the aircraft it stays where the aircraft keeps it.
     host.panToChart = !isTrackingOn() || !m_aircraft->IsFollowing();
+    host.shown = [this, &imagePath](const ChartCalibration& calibration) {
+        m_sharing->map().setChart(imagePath, calibration.xMin.toDouble(),
+                                  calibration.xMax.toDouble(), calibration.yMax.toDouble(),
+                                  calibration.yMin.toDouble());
+    };
     const ChartOverlayResult result = LoadChartOverlay(imagePath, host);
+    if (result == ChartOverlayResult::NotDrawn) {
+        m_sharing->map().clearChart(); // the page took the chart before off
+    }
     ShowNotice(chartOverlayNotice(result), result == ChartOverlayResult::Shown
                                                ? kChartLoadedNoticeSeconds
                                                : kChartFailureNoticeSeconds);
@@ -522,6 +549,18 @@ void TfrmMain_Skyplot::loadChart(const QString& imagePath) {
 
 void TfrmMain_Skyplot::btnClearChartClick() {
     brwSkyplot->ExecScript(kClearChartScript);
+    m_sharing->map().clearChart();
+}
+
+// ---------------------------------------------------------------- sharing
+
+void TfrmMain_Skyplot::btnShareClick() {
+    pnlShare->show();
+    pnlShare->raise();
+}
+
+void TfrmMain_Skyplot::btnShareCloseClick() {
+    pnlShare->hide();
 }
 
 void TfrmMain_Skyplot::shlstCalibChartsDblClick() {
@@ -618,6 +657,9 @@ std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray
                                                                   : kUnseenReportWait);
         m_aircraft->UpdateAircraft(*record);
         m_flight->recordDrawn(*record);
+        m_sharing->map().setAircraft(m_aircraft->AircraftLat(), m_aircraft->AircraftLon(),
+                                     m_aircraft->AircraftHeading(),
+                                     aircraftIconNumber(m_aircraft->AircraftHeading()));
     }
     return 0;
 }

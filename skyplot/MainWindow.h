@@ -35,8 +35,10 @@ namespace vtl::skyplot {
 class AircraftMarker;
 class FlightOnMap;
 class FlightPlanDrawing;
+class MapSharing;
 class MapToolBar;
 class PageZoom;
+class SharePanel;
 class NativeWindowClass;
 class SkinControls;
 class MapMenuPanel;
@@ -97,6 +99,8 @@ public:
     const MapToolBar& toolBar() const;
     // The flown track, looking around, progress and the zoom flown at.
     FlightOnMap& flight() const { return *m_flight; }
+    // Sharing the map on the local network.
+    MapSharing& sharing() const { return *m_sharing; }
     // The program's folder, ending in "/", and its settings file there.
     const QString& appFolder() const { return m_appFolder; }
     QString settingsFile() const;
@@ -144,6 +148,10 @@ public slots:
     void cbCalibChartsSelect(const QString& folder);
     void shlstCalibChartsDblClick();
 
+    // Sharing the map on the network.
+    void btnShareClick();
+    void btnShareCloseClick();
+
 signals:
     // The window has closed: the program ends (also in popup mode, where the
     // window is a tool window that would not end it by itself).
@@ -190,6 +198,7 @@ private:
     SkinControls* m_skin = nullptr;
     MapPanel* pnlSkyplot = nullptr;
     MapMenuPanel* pnlMapMenu = nullptr;
+    SharePanel* pnlShare = nullptr;
     NoticePanel* pnlNorvaneOnly = nullptr;
     platform::GlobalHotKey* hkShowHide = nullptr;
     QTimer* timMemTrim = nullptr;
@@ -201,6 +210,7 @@ private:
     PageZoom* m_pageZoom = nullptr;
     std::unique_ptr<FlightPlanDrawing> m_planDrawing;
     FlightOnMap* m_flight = nullptr;
+    MapSharing* m_sharing = nullptr;
 };
 
 } // namespace vtl::skyplot

@@ -32,6 +32,9 @@ MapMenuPanel::MapMenuPanel(QWidget* parent) : QWidget(parent) {
     m_skyplot =
         makeGraphicButton(this, QStringLiteral("btnSkyplot"), QStringLiteral("SKYPLOT"),
                           QRect(QPoint(248, 489), skin::kMenuButton), QStringLiteral("button.png"));
+    m_share =
+        makeSmallButton(this, "btnShare", QStringLiteral("SHARE"),
+                        QPoint((skin::kMapArea.width() - skin::kToolButton.width()) / 2, 560));
 }
 
 } // namespace vtl::skyplot

@@ -1,6 +1,6 @@
 #pragma once
 
-// The map menu (pnlMapMenu): its heading, its picture and the two map buttons.
+// The map menu (pnlMapMenu): its heading, its picture and the two map buttons and sharing.
 
 #include <QWidget>
 
@@ -15,10 +15,12 @@ public:
 
     QPushButton* vectorButton() const { return m_vector; }
     QPushButton* skyplotButton() const { return m_skyplot; }
+    QPushButton* shareButton() const { return m_share; }
 
 private:
     QPushButton* m_vector = nullptr;
     QPushButton* m_skyplot = nullptr;
+    QPushButton* m_share = nullptr;
 };
 
 } // namespace vtl::skyplot
