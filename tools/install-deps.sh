@@ -7,6 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
+    qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
     libqt6webenginecore6-bin libgl-dev
     libx11-dev libxtst-dev libjpeg-dev libpng-dev zlib1g-dev
     libjpeg-turbo-progs libexpat1-dev libgeographiclib-dev python3-gpxpy
