@@ -15,6 +15,10 @@ int aircraftIconNumber(std::int32_t heading) {
     return number == 360 ? 0 : number;
 }
 
+QString aircraftPictureName(int iconNumber) {
+    return QStringLiteral("plane%1.png").arg(iconNumber);
+}
+
 QString panToScript(double latitude, double longitude) {
     return QStringLiteral("map.panTo(new google.maps.LatLng(%1, %2))")
         .arg(FormatNumber15(latitude), FormatNumber15(longitude));
@@ -75,7 +79,7 @@ void AircraftMarker::RemoveAircraftMarker() {
 }
 
 QString AircraftMarker::AircraftIconUrl() const {
-    return AssetBaseUrl + QStringLiteral("plane%1.png").arg(aircraftIconNumber(m_heading));
+    return AssetBaseUrl + aircraftPictureName(aircraftIconNumber(m_heading));
 }
 
 } // namespace vtl::skyplot

@@ -19,6 +19,8 @@ namespace vtl::skyplot {
 
 // 0, 10, ... 350 for headings 0..359 (355..359 wrap to 0); 0 for anything else.
 int aircraftIconNumber(std::int32_t heading);
+// The page's picture of that number: "plane90.png".
+QString aircraftPictureName(int iconNumber);
 
 QString panToScript(double latitude, double longitude);
 QString drawPlaneMarkerScript(const QString& iconUrl, double latitude, double longitude);

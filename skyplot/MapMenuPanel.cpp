@@ -11,14 +11,7 @@ namespace vtl::skyplot {
 MapMenuPanel::MapMenuPanel(QWidget* parent) : QWidget(parent) {
     dressPanel(this, QStringLiteral("pnlMapMenu"), skin::kMapArea);
 
-    // The caption begins with a line break: the text sits in the band's lower half.
-    auto* heading = new QLabel(QStringLiteral("\nMAP MENU"), this);
-    heading->setObjectName(QStringLiteral("lbMapMenuHdg"));
-    heading->setAccessibleName(QStringLiteral("MAP MENU"));
-    heading->setGeometry(0, 0, skin::kMapArea.width(), 55);
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setStyleSheet(QStringLiteral(
-        "background-color: rgb(131, 135, 150); color: white; font-weight: bold; font-size: 16px;"));
+    makePanelHeading(this, QStringLiteral("lbMapMenuHdg"), QStringLiteral("MAP MENU"));
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imgMapMenuSplash"));

@@ -19,15 +19,16 @@ MapSharing::MapSharing(SharePanel& panel, QString settingsFile, ShareFiles files
 }
 
 void MapSharing::startIfEnabled() {
-    if (readShareSettings(m_settingsFile).enabled) {
+    const ShareSettings read = readShareSettings(m_settingsFile);
+    if (read.enabled) {
         const QSignalBlocker quiet(m_panel.shareBox());
-        m_panel.shareBox()->setChecked(start());
+        m_panel.shareBox()->setChecked(start(read));
     }
 }
 
 void MapSharing::cbShareClick(bool on) {
     if (on) {
-        const bool started = start();
+        const bool started = start(readShareSettings(m_settingsFile));
         if (started) {
             writeShareEnabled(m_settingsFile, true);
         }
@@ -47,29 +48,28 @@ void MapSharing::btnShareNewKeyClick() {
         return;
     }
     // Every browser with the old key is dropped as the server starts again.
-    start();
+    start(readShareSettings(m_settingsFile));
 }
 
-bool MapSharing::start() {
-    const std::optional<ShareSettings> settings = shareSettingsWithKey(m_settingsFile);
+bool MapSharing::start(const ShareSettings& read) {
+    const std::optional<ShareSettings> settings = withShareKey(read, m_settingsFile);
     if (!settings) {
         m_panel.showAddress(QString());
         m_panel.showStatus(QStringLiteral("Not shared: the settings file cannot be written."));
         return false;
     }
-    m_settings = *settings;
-    if (const std::optional<QString> cause = m_server.start(m_settings)) {
+    if (const std::optional<QString> cause = m_server.start(*settings)) {
         qWarning().noquote() << QStringLiteral("Sharing on %1 port %2 failed: %3")
-                                    .arg(m_settings.listenAddress().toString())
-                                    .arg(m_settings.port)
+                                    .arg(settings->listenAddress().toString())
+                                    .arg(settings->port)
                                     .arg(*cause);
         m_panel.showAddress(QString());
         m_panel.showStatus(QStringLiteral("Not shared: port %1 cannot be used (%2).")
-                               .arg(m_settings.port)
+                               .arg(settings->port)
                                .arg(*cause));
         return false;
     }
-    m_panel.showAddress(shareAddress(m_settings, m_server.port()));
+    m_panel.showAddress(shareAddress(*settings, m_server.port()));
     showBrowsers(m_server.browserCount());
     return true;
 }

@@ -31,16 +31,15 @@ public slots:
     void btnShareNewKeyClick();
 
 private:
-    // Listens with the settings' port and key; false, with the cause on the
-    // panel and in the log, when it cannot.
-    bool start();
+    // Listens with the settings' port and key (made when they have none);
+    // false, with the cause on the panel and in the log, when it cannot.
+    bool start(const ShareSettings& read);
     void showBrowsers(int count);
 
     SharePanel& m_panel;
     const QString m_settingsFile;
     SharedMap m_map;
     ShareServer m_server;
-    ShareSettings m_settings;
 };
 
 } // namespace vtl::skyplot

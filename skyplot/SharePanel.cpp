@@ -21,13 +21,7 @@ SharePanel::SharePanel(QWidget* parent) : QWidget(parent) {
     dressPanel(this, QStringLiteral("pnlShare"), skin::kMapArea);
     const int width = skin::kMapArea.width();
 
-    auto* heading = new QLabel(QStringLiteral("\nSHARE THE MAP"), this);
-    heading->setObjectName(QStringLiteral("lbShareHdg"));
-    heading->setAccessibleName(QStringLiteral("SHARE THE MAP"));
-    heading->setGeometry(0, 0, width, 55);
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setStyleSheet(QStringLiteral(
-        "background-color: rgb(131, 135, 150); color: white; font-weight: bold; font-size: 16px;"));
+    makePanelHeading(this, QStringLiteral("lbShareHdg"), QStringLiteral("SHARE THE MAP"));
 
     m_share = new QCheckBox(QStringLiteral("Share the map with browsers on this network"), this);
     m_share->setObjectName(QStringLiteral("cbShare"));

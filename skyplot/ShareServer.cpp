@@ -124,7 +124,7 @@ public:
     // and is the socket's now, which deletes it: it stops being a child here.
     void handOver(const QHostAddress& address, quint16 port) {
         for (Connection& c : m_connections) {
-            if (c.socket && c.socket->peerPort() == port && c.socket->peerAddress() == address) {
+            if (c.socket && c.address == address && c.socket->peerPort() == port) {
                 c.live = true;
                 c.socket->setParent(nullptr);
             }
@@ -149,9 +149,8 @@ protected:
         }
         const QHostAddress address = socket->peerAddress();
         const auto fromAddress =
-            std::count_if(m_connections.begin(), m_connections.end(), [&](const Connection& c) {
-                return c.socket && c.socket->peerAddress() == address;
-            });
+            std::count_if(m_connections.begin(), m_connections.end(),
+                          [&](const Connection& c) { return c.socket && c.address == address; });
         if (count() >= m_owner.m_limits.connections ||
             fromAddress >= m_owner.m_limits.connectionsPerAddress) {
             socket->abort();
@@ -350,9 +349,7 @@ private:
 
     void serveChart(const QString& path, QHttpServerResponder& responder) {
         const QString& chart = m_owner.m_map.chartFile();
-        const QString current =
-            QStringLiteral("/chart/%1.jpg").arg(m_owner.m_map.chartGeneration());
-        if (chart.isEmpty() || path != current) {
+        if (chart.isEmpty() || path != QLatin1Char('/') + m_owner.m_map.chartAddress()) {
             answerStatus(responder, Status::NotFound);
             return;
         }
@@ -439,9 +436,9 @@ struct ShareServer::Browser {
 ShareServer::ShareServer(const SharedMap& map, ShareFiles files, ShareLimits limits,
                          QObject* parent)
     : QObject(parent), m_map(map), m_files(std::move(files)), m_limits(limits) {
-    QElapsedTimer* steady = new QElapsedTimer;
-    steady->start();
-    m_clock = [steady = std::shared_ptr<QElapsedTimer>(steady)] { return steady->elapsed(); };
+    QElapsedTimer steady;
+    steady.start();
+    m_clock = [steady] { return steady.elapsed(); };
     connect(&map, &SharedMap::changed, this, &ShareServer::partChanged);
     auto* checks = new QTimer(this);
     checks->setInterval(1000);
@@ -583,9 +580,7 @@ void ShareServer::flush(Browser& browser) {
         return; // it gets the newest of each part once it has read
     }
     browser.waitingSince = -1;
-    // The link and plan go before the aircraft, as a joining browser needs them.
-    for (const SharedMap::Part part : {SharedMap::Part::Link, SharedMap::Part::Plan,
-                                       SharedMap::Part::Chart, SharedMap::Part::Aircraft}) {
+    for (const SharedMap::Part part : SharedMap::kJoinOrder) {
         const auto index = static_cast<std::size_t>(part);
         if (browser.due[index]) {
             browser.due[index] = false;

@@ -105,8 +105,7 @@ std::optional<QString> renewShareKey(const QString& settingsFile) {
     return key;
 }
 
-std::optional<ShareSettings> shareSettingsWithKey(const QString& settingsFile) {
-    ShareSettings settings = readShareSettings(settingsFile);
+std::optional<ShareSettings> withShareKey(ShareSettings settings, const QString& settingsFile) {
     if (settings.key.isEmpty()) {
         const std::optional<QString> key = renewShareKey(settingsFile);
         if (!key) {

@@ -41,7 +41,8 @@ bool writeShareEnabled(const QString& settingsFile, bool enabled);
 // Writes a new key to the file and returns it; none, logged, when the file
 // cannot be written (the old key then stays in force).
 std::optional<QString> renewShareKey(const QString& settingsFile);
-// The settings with a key: the file's, or a new one written there.
-std::optional<ShareSettings> shareSettingsWithKey(const QString& settingsFile);
+// The settings read from the file, with a key: theirs, or a new one written
+// there; none when it cannot be written.
+std::optional<ShareSettings> withShareKey(ShareSettings settings, const QString& settingsFile);
 
 } // namespace vtl::skyplot

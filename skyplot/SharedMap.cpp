@@ -1,5 +1,6 @@
 #include "skyplot/SharedMap.h"
 
+#include "skyplot/AircraftMarker.h"
 #include "skyplot/FlightPlanScripts.h"
 
 #include <QJsonArray>
@@ -96,13 +97,12 @@ QByteArray SharedMap::message(Part part) const {
         if (m_chartFile.isEmpty()) {
             return compact({{QStringLiteral("type"), QStringLiteral("chart")}});
         }
-        return compact(
-            {{QStringLiteral("type"), QStringLiteral("chart")},
-             {QStringLiteral("url"), QStringLiteral("chart/%1.jpg").arg(m_chartGeneration)},
-             {QStringLiteral("west"), m_chartEdges.west},
-             {QStringLiteral("east"), m_chartEdges.east},
-             {QStringLiteral("north"), m_chartEdges.north},
-             {QStringLiteral("south"), m_chartEdges.south}});
+        return compact({{QStringLiteral("type"), QStringLiteral("chart")},
+                        {QStringLiteral("url"), chartAddress()},
+                        {QStringLiteral("west"), m_chartEdges.west},
+                        {QStringLiteral("east"), m_chartEdges.east},
+                        {QStringLiteral("north"), m_chartEdges.north},
+                        {QStringLiteral("south"), m_chartEdges.south}});
     }
     case Part::Link:
         return compact({{QStringLiteral("type"), QStringLiteral("link")},
@@ -111,12 +111,8 @@ QByteArray SharedMap::message(Part part) const {
     return {};
 }
 
-QList<QByteArray> SharedMap::snapshot() const {
-    QList<QByteArray> messages;
-    for (const Part part : {Part::Link, Part::Plan, Part::Chart, Part::Aircraft}) {
-        messages.append(message(part));
-    }
-    return messages;
+QString SharedMap::chartAddress() const {
+    return QStringLiteral("chart/%1.jpg").arg(m_chartGeneration);
 }
 
 } // namespace vtl::skyplot

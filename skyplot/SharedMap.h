@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace vtl::skyplot {
@@ -21,6 +22,10 @@ public:
     // The parts, each sent whole: a browser needs only the newest of each.
     enum class Part { Aircraft, Plan, Chart, Link };
     static constexpr int kPartCount = 4;
+    // The order a browser that joins gets them in: the bar and the plan
+    // before the aircraft.
+    static constexpr std::array<Part, kPartCount> kJoinOrder{Part::Link, Part::Plan, Part::Chart,
+                                                             Part::Aircraft};
 
     explicit SharedMap(QObject* parent = nullptr);
 
@@ -34,12 +39,11 @@ public:
 
     // The part's message, JSON text: {"type":"aircraft"|"plan"|"chart"|"link", ...}.
     QByteArray message(Part part) const;
-    // Every part known, for a browser that joins.
-    QList<QByteArray> snapshot() const;
-    // The chart picture overlaid now, and the generation in its address (a
-    // new chart gets a new address, so no browser shows one cached before).
+    // The chart picture overlaid now, and its address relative to the page:
+    // "chart/3.jpg", a new one for each chart, so that no browser shows one
+    // it cached before.
     const QString& chartFile() const { return m_chartFile; }
-    int chartGeneration() const { return m_chartGeneration; }
+    QString chartAddress() const;
 
 signals:
     void changed(vtl::skyplot::SharedMap::Part part);

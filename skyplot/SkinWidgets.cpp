@@ -68,6 +68,18 @@ QWidget* makePanel(QWidget* parent, const QString& name, const QRect& geometry,
     return panel;
 }
 
+QLabel* makePanelHeading(QWidget* parent, const QString& name, const QString& caption) {
+    // The caption begins with a line break: the text sits in the band's lower half.
+    auto* heading = new QLabel(QLatin1Char('\n') + caption, parent);
+    heading->setObjectName(name);
+    heading->setAccessibleName(caption);
+    heading->setGeometry(0, 0, skin::kMapArea.width(), 55);
+    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    heading->setStyleSheet(QStringLiteral(
+        "background-color: rgb(131, 135, 150); color: white; font-weight: bold; font-size: 16px;"));
+    return heading;
+}
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPoint position,
                   int pixelSize, bool bold) {
     auto* label = new QLabel(text, parent);

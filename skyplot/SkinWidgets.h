@@ -30,6 +30,8 @@ void dressPanel(QWidget* panel, const QString& name, const QRect& geometry,
                 const QColor& colour = kPanelColour, int whiteBevel = 0);
 QWidget* makePanel(QWidget* parent, const QString& name, const QRect& geometry,
                    const QColor& colour = kPanelColour, int whiteBevel = 0);
+// The grey band with a panel's title across the top of the map area.
+QLabel* makePanelHeading(QWidget* parent, const QString& name, const QString& caption);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QPoint position,
                   int pixelSize = 13, bool bold = false);
 QPushButton* makeGraphicButton(QWidget* parent, const QString& name, const QString& caption,

@@ -234,7 +234,8 @@ TEST_F(ShareServerTest, OnlyTheChartOverlaidNowIsServed) {
     start();
     const QByteArray key = "?key=" + kKey.toLatin1();
     m_map.setChart(QDir(m_dir.path()).filePath(QStringLiteral("chart.jpg")), -123, -121, 48, 47);
-    const QByteArray current = "/chart/" + QByteArray::number(m_map.chartGeneration()) + ".jpg";
+    const QByteArray current = "/" + m_map.chartAddress().toLatin1();
+    EXPECT_EQ(current, "/chart/1.jpg");
     const Answer shown = ask(port(), get(current + key));
     EXPECT_EQ(shown.status, 200);
     EXPECT_EQ(shown.body, "chart picture");
