@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils fonts-dejavu-core
     clang libclang-rt-14-dev
+    zbar-tools webkit2gtk-driver
 )
 
 sudo_cmd=()
