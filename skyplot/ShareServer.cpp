@@ -102,6 +102,44 @@ void answerStatus(QHttpServerResponder& responder, Status status) {
                     status);
 }
 
+// Sends a file's bytes after the head already written, a chunk whenever the
+// socket has drained. It is the socket's child: it ends with it, whether the
+// file was sent or the browser went away. (The HTTP server's own file
+// sending, in Qt 6.4, wrote to a socket already gone when a browser left in
+// the middle.)
+class FileSender : public QObject {
+public:
+    FileSender(std::unique_ptr<QFile> file, QTcpSocket* socket)
+        : QObject(socket), m_file(std::move(file)), m_socket(*socket) {
+        connect(socket, &QTcpSocket::bytesWritten, this, &FileSender::sendMore);
+        sendMore();
+    }
+
+private:
+    static constexpr qint64 kChunkBytes = 64 * 1024;
+    static constexpr qint64 kQueuedBytes = 256 * 1024;
+
+    void sendMore() {
+        while (m_socket.bytesToWrite() < kQueuedBytes) {
+            const QByteArray chunk = m_file->read(kChunkBytes);
+            if (chunk.isEmpty()) {
+                if (!m_file->atEnd()) {
+                    // The length is promised: the browser cannot be told more.
+                    qWarning().noquote() << m_file->fileName() + QStringLiteral(": read failed: ") +
+                                                m_file->errorString();
+                    m_socket.abort();
+                }
+                deleteLater();
+                return;
+            }
+            m_socket.write(chunk);
+        }
+    }
+
+    std::unique_ptr<QFile> m_file;
+    QTcpSocket& m_socket;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- connections
@@ -112,7 +150,11 @@ class ShareServer::Listener : public QTcpServer {
 public:
     Listener(ShareServer& owner) : QTcpServer(&owner), m_owner(owner) {}
 
-    int count() const { return static_cast<int>(m_connections.size()); }
+    // The connections still open.
+    int count() {
+        prune();
+        return static_cast<int>(m_connections.size());
+    }
 
     void prune() {
         std::erase_if(m_connections, [](const Connection& c) {
@@ -366,12 +408,13 @@ private:
             answerStatus(responder, Status::NotFound);
             return;
         }
-        // The responder reads the file as the socket drains, and deletes it.
-        responder.write(file.release(),
-                        {{"Content-Type", mimeTypeOf(path)},
-                         {"Cache-Control", caching},
-                         {"X-Content-Type-Options", "nosniff"}},
-                        Status::Ok);
+        responder.writeStatusLine(Status::Ok);
+        responder.writeHeaders({{"Content-Type", mimeTypeOf(path)},
+                                {"Content-Length", QByteArray::number(file->size())},
+                                {"Cache-Control", caching},
+                                {"X-Content-Type-Options", "nosniff"}});
+        responder.writeBody(QByteArray());
+        new FileSender(std::move(file), responder.socket());
     }
 
     void serveOfflineMap(const QByteArray& rangeHeader, QHttpServerResponder& responder) {

@@ -243,6 +243,43 @@ TEST_F(ShareServerTest, OnlyTheChartOverlaidNowIsServed) {
     EXPECT_EQ(ask(port(), get(current + key)).status, 404);
 }
 
+// A large file goes out as the socket drains; a browser that goes away in
+// the middle, or sharing turned off meanwhile, leaves nothing behind.
+TEST_F(ShareServerTest, ALargeFileCutOffMidwayLeavesTheServerWorking) {
+    QByteArray large(8 * 1024 * 1024, 'c');
+    for (int i = 0; i < large.size(); i += 4096) {
+        large[i] = static_cast<char>(i / 4096);
+    }
+    write(QStringLiteral("large.jpg"), large);
+    start();
+    m_map.setChart(QDir(m_dir.path()).filePath(QStringLiteral("large.jpg")), -123, -121, 48, 47);
+    const QByteArray request =
+        get("/" + m_map.chartAddress().toLatin1() + "?key=" + kKey.toLatin1());
+
+    const Answer whole = ask(port(), request);
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body, large);
+
+    const auto cutOff = [&] {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        socket->connectToHost(QHostAddress::LocalHost, port());
+        waitUntil([&] { return socket->state() == QAbstractSocket::ConnectedState; }, 5s);
+        socket->write(request);
+        waitUntil([&] { return socket->bytesAvailable() > 0; }, 5s);
+        return socket;
+    };
+    cutOff()->abort();
+    EXPECT_TRUE(waitUntil([&] { return m_server->connectionCount() == 0; }, 5s));
+    EXPECT_EQ(ask(port(), get("/img/plane0.png?key=" + kKey.toLatin1())).status, 200);
+
+    const auto reading = cutOff();
+    m_server->stop();
+    EXPECT_TRUE(waitUntil(
+        [&] { return reading->state() == QAbstractSocket::UnconnectedState; }, 5s));
+    EXPECT_FALSE(m_server->isRunning());
+}
+
 TEST_F(ShareServerTest, HostileConnectionsAreBounded) {
     test::WarningLog log;
     start({.connections = 4, .requestsPerSecond = 3, .requestBytes = 8 * 1024});
