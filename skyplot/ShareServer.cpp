@@ -1,5 +1,7 @@
 #include "skyplot/ShareServer.h"
 
+#include "skyplot/ByteRange.h"
+
 #include <QAbstractHttpServer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,36 +67,6 @@ std::optional<QString> fileInside(const QString& folder, const QString& relative
         return std::nullopt;
     }
     return real;
-}
-
-// "bytes=first-last", "bytes=first-" or "bytes=-suffix" of a file of size
-// bytes: the first byte and the count; none when it is none of these or lies
-// beyond the file.
-struct ByteRange {
-    qint64 first;
-    qint64 count;
-};
-std::optional<ByteRange> byteRangeOf(const QByteArray& header, qint64 size) {
-    static const QRegularExpression form(QStringLiteral("^bytes=(\\d{0,18})-(\\d{0,18})$"));
-    const QRegularExpressionMatch match = form.match(QString::fromLatin1(header.trimmed()));
-    if (!match.hasMatch() || (match.capturedLength(1) == 0 && match.capturedLength(2) == 0)) {
-        return std::nullopt;
-    }
-    if (match.capturedLength(1) == 0) {
-        const qint64 suffix = match.captured(2).toLongLong();
-        if (suffix == 0 || size == 0) {
-            return std::nullopt;
-        }
-        const qint64 count = std::min(suffix, size);
-        return ByteRange{size - count, count};
-    }
-    const qint64 first = match.captured(1).toLongLong();
-    qint64 last = match.capturedLength(2) == 0 ? size - 1 : match.captured(2).toLongLong();
-    if (first >= size || last < first) {
-        return std::nullopt;
-    }
-    last = std::min(last, size - 1);
-    return ByteRange{first, last - first + 1};
 }
 
 void answerStatus(QHttpServerResponder& responder, Status status) {
