@@ -27,7 +27,7 @@ struct ShareFiles {
     QString offlineMap; // a local offline map file; empty for none
 };
 struct ShareLimits {
-    int browsers = 8;                         // live sockets at once
+    int browsers = 16;                        // live sockets at once
     int connections = 64;                     // connections at once, live sockets included
     int connectionsPerAddress = 24;           //
     int requestsPerSecond = 200;              // per address, as many at once
