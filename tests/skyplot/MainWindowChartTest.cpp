@@ -27,13 +27,7 @@ protected:
         window->cbCalibChartsSelect(folder);
         browser->scripts.clear();
     }
-    void select(const QString& name) {
-        auto* list = child<ShellFileList>("shlstCalibCharts");
-        list->refresh();
-        const auto items = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name.toStdString();
-        list->setCurrentItem(items.front());
-    }
+    void select(const QString& name) { selectFile("shlstCalibCharts", name); }
 };
 
 } // namespace

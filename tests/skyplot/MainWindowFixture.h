@@ -8,6 +8,7 @@
 #include "skyplot/FlightPlanDrawing.h"
 #include "skyplot/MainWindow.h"
 #include "skyplot/MapToolBar.h"
+#include "skyplot/ShellFileList.h"
 #include "skyplot/SimulatorConnection.h"
 #include "skyplot/globals.h"
 #include "support/FakeBrowser.h"
@@ -117,6 +118,14 @@ protected:
 
     template <typename T = QWidget> T* child(const char* name) const {
         return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    // Chooses the named file in a panel's file list, read afresh from its folder.
+    void selectFile(const char* list, const QString& name) {
+        auto* files = child<skyplot::ShellFileList>(list);
+        files->refresh();
+        const auto items = files->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        files->setCurrentItem(items.front());
     }
     QString noticeText() const { return child<QLabel>("lbNorvaneOnly")->text(); }
     bool noticeShown() const { return child("pnlNorvaneOnly")->isVisible(); }

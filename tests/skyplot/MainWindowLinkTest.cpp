@@ -260,8 +260,9 @@ TEST_F(LinkTest, ARecordPansThenRedrawsTheMarker) {
     EXPECT_EQ(window->WMCopyData(1, record(47.5, -122.25, 95)), 0);
     // The first record after the page came also shows the aircraft at the zoom
     // flown at (the first time, 10); the records after it the three scripts alone.
-    EXPECT_EQ(mapScripts(), (QStringList{kPanTo, QStringLiteral("removePlane()"),
-                                         planeCall("plane100.png"), QStringLiteral("map.setZoom(10)")}));
+    EXPECT_EQ(mapScripts(),
+              (QStringList{kPanTo, QStringLiteral("removePlane()"), planeCall("plane100.png"),
+                           QStringLiteral("map.setZoom(10)")}));
     browser->scripts.clear();
     window->WMCopyData(1, record(47.5, -122.25, 95));
     EXPECT_EQ(mapScripts(),
@@ -372,8 +373,9 @@ TEST_F(LinkTest, RecordsArriveOverTheBusEvenInsideAWait) {
     EXPECT_TRUE(answered);
     sender.join();
     EXPECT_EQ(answer, std::optional<std::int64_t>(0));
-    EXPECT_EQ(mapScripts(), (QStringList{kPanTo, QStringLiteral("removePlane()"),
-                                         planeCall("plane0.png"), QStringLiteral("map.setZoom(10)")}));
+    EXPECT_EQ(mapScripts(),
+              (QStringList{kPanTo, QStringLiteral("removePlane()"), planeCall("plane0.png"),
+                           QStringLiteral("map.setZoom(10)")}));
 }
 
 TEST_F(LinkTest, HostilePeersLeaveTheWindowResponsive) {

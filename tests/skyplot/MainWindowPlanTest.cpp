@@ -33,13 +33,7 @@ protected:
         window->btnPlanBoxSkyplotClick();
         browser->scripts.clear();
     }
-    void select(const QString& name) {
-        auto* list = child<ShellFileList>("shlstFlightPlanSkyplot");
-        list->refresh();
-        const auto items = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name.toStdString();
-        list->setCurrentItem(items.front());
-    }
+    void select(const QString& name) { selectFile("shlstFlightPlanSkyplot", name); }
     void selectNothing() { child<ShellFileList>("shlstFlightPlanSkyplot")->clearSelection(); }
 
     static QString marker(const char* icon, const char* lat, const char* lon, const QString& info) {

@@ -47,14 +47,6 @@ protected:
                                            QStringLiteral("key"), QString());
     }
 
-    void select(const char* list, const QString& name) {
-        auto* files = child<ShellFileList>(list);
-        files->refresh();
-        const auto items = files->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << name.toStdString();
-        files->setCurrentItem(items.front());
-    }
-
     // The newest message of a type a browser on the live address was sent.
     QJsonObject latest(const QString& type) const {
         for (auto it = m_messages.rbegin(); it != m_messages.rend(); ++it) {
@@ -88,9 +80,9 @@ protected:
 } // namespace
 
 TEST_F(ShareTest, ABrowserSeesTheAircraftPlanChartAndBarAsTheWindowShowsThem) {
-    writeFile(settings(), QStringLiteral("[Share]\nenabled=1\nlisten=127.0.0.1\nport=%1\n")
-                              .arg(m_port)
-                              .toUtf8());
+    writeFile(
+        settings(),
+        QStringLiteral("[Share]\nenabled=1\nlisten=127.0.0.1\nport=%1\n").arg(m_port).toUtf8());
     writeFile(xplaneFile(QStringLiteral("Output/FMS Plans/KSEA-KBOI.fms")), kSeattleToBoise);
     writeFile(appFile(QStringLiteral("charts_skyplot/US West/Seattle SEC.jpg")), "jpeg bytes");
     writeFile(appFile(QStringLiteral("charts_skyplot/US West/Seattle SEC.dat")),
@@ -112,7 +104,7 @@ TEST_F(ShareTest, ABrowserSeesTheAircraftPlanChartAndBarAsTheWindowShowsThem) {
     EXPECT_EQ(latest("aircraft")["picture"].toString(), QStringLiteral("plane90.png"));
 
     window->btnPlanBoxSkyplotClick();
-    select("shlstFlightPlanSkyplot", QStringLiteral("KSEA-KBOI.fms"));
+    selectFile("shlstFlightPlanSkyplot", QStringLiteral("KSEA-KBOI.fms"));
     window->btnFPLoadSkyplotClick();
     ASSERT_TRUE(waitUntil([&] { return latest("plan")["waypoints"].toArray().size() == 3; }, 5s));
     const QJsonArray waypoints = latest("plan")["waypoints"].toArray();
@@ -125,7 +117,7 @@ TEST_F(ShareTest, ABrowserSeesTheAircraftPlanChartAndBarAsTheWindowShowsThem) {
 
     window->btnChartClick();
     window->cbCalibChartsSelect(QStringLiteral("US West"));
-    select("shlstCalibCharts", QStringLiteral("Seattle SEC.jpg"));
+    selectFile("shlstCalibCharts", QStringLiteral("Seattle SEC.jpg"));
     window->btnLoadChartClick();
     ASSERT_TRUE(waitUntil([&] { return latest("chart").contains("url"); }, 5s));
     const QJsonObject chart = latest("chart");
@@ -144,9 +136,9 @@ TEST_F(ShareTest, ABrowserSeesTheAircraftPlanChartAndBarAsTheWindowShowsThem) {
 TEST_F(ShareTest, TheSwitchSharesAndSaysWhenThePortIsTaken) {
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-    writeFile(settings(), QStringLiteral("[Share]\nlisten=127.0.0.1\nport=%1\n")
-                              .arg(taken.serverPort())
-                              .toUtf8());
+    writeFile(
+        settings(),
+        QStringLiteral("[Share]\nlisten=127.0.0.1\nport=%1\n").arg(taken.serverPort()).toUtf8());
     open();
     auto* box = child<QCheckBox>("cbShare");
     EXPECT_FALSE(box->isChecked());
@@ -154,8 +146,9 @@ TEST_F(ShareTest, TheSwitchSharesAndSaysWhenThePortIsTaken) {
 
     box->click();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_TRUE(child<QLabel>("lbShareStatus")->text().contains(
-        QStringLiteral("port %1 cannot be used").arg(taken.serverPort())));
+    EXPECT_TRUE(child<QLabel>("lbShareStatus")
+                    ->text()
+                    .contains(QStringLiteral("port %1 cannot be used").arg(taken.serverPort())));
     EXPECT_TRUE(child<QLabel>("lbShareAddress")->text().isEmpty());
 
     taken.close();
