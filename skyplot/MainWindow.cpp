@@ -215,6 +215,8 @@ void TfrmMain_Skyplot::FormCreate() {
     if (QFileInfo(plansFolder).isDir()) {
         pnlSkyplot->planPanel().fileList().setFolder(plansFolder);
     } else if (!m_secondCopy) {
+        qWarning().noquote() << plansFolder +
+                                    QStringLiteral(": no such folder, the plan list stays empty");
         // A copy that is about to end shows nothing: a box would hold it open.
         platform::showMessageBox({platform::MessageIcon::Information, platform::MessageButtons::Ok,
                                   kAppTitle, messageBoxFolderText(plansFolder), true});
@@ -580,7 +582,7 @@ bool TfrmMain_Skyplot::IsPluginInstalled() const {
 }
 
 QString TfrmMain_Skyplot::GetFmsPlansFolder() const {
-    return fmsPlansFolderOf(m_options.executablePath);
+    return findFmsPlansFolder(m_options.executablePath);
 }
 
 bool TfrmMain_Skyplot::isMapReady() const {

@@ -5,6 +5,7 @@
 #include "platform/TextGrammar.h"
 #include "platform/WebBrowser.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
@@ -30,6 +31,22 @@ QString xplaneFolderOf(const QString& executablePath) {
 
 QString fmsPlansFolderOf(const QString& executablePath) {
     return xplaneFolderOf(executablePath) + QStringLiteral("/Output/FMS Plans");
+}
+
+QString findFmsPlansFolder(const QString& executablePath) {
+    const QString expected = fmsPlansFolderOf(executablePath);
+    if (QFileInfo(expected).isDir()) {
+        return expected;
+    }
+    const QDir output(directoryPart(expected));
+    const QString name = expected.mid(expected.lastIndexOf(QLatin1Char('/')) + 1);
+    const QStringList folders = output.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& folder : folders) {
+        if (folder.compare(name, Qt::CaseInsensitive) == 0) {
+            return output.filePath(folder);
+        }
+    }
+    return expected;
 }
 
 QString ReadSettingString(const QString& file, const QString& section, const QString& key,

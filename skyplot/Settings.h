@@ -15,6 +15,10 @@ QString folderOf(const QString& path);      // up to and including the last "/"
 QString directoryPart(const QString& path); // without that "/", except for the root
 QString xplaneFolderOf(const QString& executablePath);
 QString fmsPlansFolderOf(const QString& executablePath);
+// The plans folder as it is on disk: X-Plane on Linux names it "FMS plans", so
+// the folder is matched without case when the exact name is not there. Gives
+// fmsPlansFolderOf() when no folder matches.
+QString findFmsPlansFolder(const QString& executablePath);
 
 // Profile-style reads of one value, fresh from the file every time.
 QString ReadSettingString(const QString& file, const QString& section, const QString& key,

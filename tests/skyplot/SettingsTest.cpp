@@ -1,5 +1,6 @@
 #include "skyplot/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -189,5 +190,41 @@ TEST(Folders, DerivedFromTheExecutable) {
         EXPECT_EQ(folderOf(exe), QString::fromUtf8(c.appFolder)) << c.exe;
         EXPECT_EQ(xplaneFolderOf(exe), QString::fromUtf8(c.xplane)) << c.exe;
         EXPECT_EQ(fmsPlansFolderOf(exe), QString::fromUtf8(c.plans)) << c.exe;
+    }
+}
+
+// X-Plane on Linux names the folder "FMS plans"; a file of that name is no folder.
+TEST(Folders, PlansFolderFoundWithoutCase) {
+    struct Case {
+        const char* what;
+        QStringList folders;
+        QStringList files;
+        const char* found; // under Output/, or nullptr for the expected path
+    } const cases[] = {
+        {"exact name", {"FMS Plans"}, {}, "FMS Plans"},
+        {"X-Plane's own name", {"FMS plans"}, {}, "FMS plans"},
+        {"any case", {"fms PLANS"}, {}, "fms PLANS"},
+        {"exact name first", {"FMS plans", "FMS Plans"}, {}, "FMS Plans"},
+        {"a file is no folder", {}, {"FMS plans"}, nullptr},
+        {"other folders only", {"FMS plans old", "plans"}, {}, nullptr},
+        {"no Output folder", {}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString xplane = root.filePath(QStringLiteral("X-Plane 12"));
+        for (const QString& folder : c.folders) {
+            ASSERT_TRUE(QDir().mkpath(xplane + QStringLiteral("/Output/") + folder)) << c.what;
+        }
+        for (const QString& name : c.files) {
+            QDir().mkpath(xplane + QStringLiteral("/Output"));
+            QFile file(xplane + QStringLiteral("/Output/") + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.what;
+        }
+        const QString exe = xplane + QStringLiteral("/Norvane/VantrelleSkyplot");
+        const QString expected =
+            c.found ? xplane + QStringLiteral("/Output/") + QString::fromUtf8(c.found)
+                    : fmsPlansFolderOf(exe);
+        EXPECT_EQ(findFmsPlansFolder(exe), expected) << c.what;
     }
 }
