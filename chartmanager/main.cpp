@@ -9,6 +9,8 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
+    // First, so that what the application object says at its creation is logged.
+    vtl::platform::installMessageLog(QStringLiteral("VantrelleChartManager"));
     vtl::platform::WebBrowser::useSoftwareRendering();
     vtl::platform::WebBrowser::useFewerProcesses();
     vtl::platform::SafeApplication app(argc, argv);
@@ -16,7 +18,6 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("VantrelleChartManager"));
-    vtl::platform::installMessageLog(QCoreApplication::applicationName());
     QGuiApplication::setApplicationDisplayName(vtl::chartmanager::kAppTitle);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringList>
 
 namespace vtl::platform {
 
@@ -19,6 +20,7 @@ struct LogState {
     qint64 limit = kLogFileLimit;
     QtMessageHandler previous = nullptr;
     bool installed = false;
+    QStringList dropped;
 };
 
 LogState& state() {
@@ -63,6 +65,17 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     // Anything the file code itself reports must not come back here.
     thread_local bool handling = false;
     LogState& log = state();
+    {
+        const QMutexLocker lock(&log.mutex);
+        // Some of Qt's own lines end in a line break of their own.
+        QStringView text(message);
+        while (text.endsWith(u'\n')) {
+            text.chop(1);
+        }
+        if (log.dropped.contains(text)) {
+            return;
+        }
+    }
     if (log.previous != nullptr) {
         log.previous(type, context, message);
     }
@@ -105,6 +118,14 @@ void installMessageLog(const QString& programName, qint64 limit) {
     if (!log.installed) {
         log.previous = qInstallMessageHandler(handleMessage);
         log.installed = true;
+    }
+}
+
+void dropMessage(const QString& text) {
+    LogState& log = state();
+    const QMutexLocker lock(&log.mutex);
+    if (!log.dropped.contains(text)) {
+        log.dropped.append(text);
     }
 }
 

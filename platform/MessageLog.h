@@ -29,6 +29,12 @@ inline constexpr qint64 kLogFileLimit = qint64{256} * 1024;
 // file: standard error still has every message.
 void installMessageLog(const QString& programName, qint64 limit = kLogFileLimit);
 
+// Drops a message of exactly this text wherever it comes from: one that the
+// program's own choices make expected and harmless, but that reads like an
+// error at every start. Works once the log is installed, which may be before
+// the application object exists.
+void dropMessage(const QString& text);
+
 // Puts Qt's own handler back (for tests).
 void removeMessageLog();
 

@@ -1,8 +1,11 @@
 #include "platform/WebBrowser.h"
 
+#include "platform/MessageLog.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeySequence>
+#include <QLoggingCategory>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
@@ -126,6 +129,11 @@ void WebBrowser::useSoftwareRendering() {
     // Mesa's software one brings LLVM, about 31 MB of the program's memory.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+        // The engine still asks for a GL context at start and says it has none;
+        // drawn in software, that is as it should be.
+        dropMessage(QStringLiteral("QXcbIntegration: Cannot create platform OpenGL context, "
+                                   "neither GLX nor EGL are enabled"));
+        dropMessage(QStringLiteral("No suitable graphics backend found"));
     }
     addEngineSwitch("--disable-gpu");
 }
@@ -158,6 +166,10 @@ void WebBrowser::ensureEngine() {
     if (page_) {
         return;
     }
+    // The engine's start-up information (its version, GL and sandbox state) reads
+    // like an error at every start; its warnings still come through, and a user's
+    // QT_LOGGING_RULES still wins.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     profile_ = std::make_unique<QWebEngineProfile>(kProfileName);
     profile_->setHttpUserAgent(identity_.userAgent);
     // Revisited areas draw their tiles from disk, as the tile servers' caching

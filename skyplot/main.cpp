@@ -11,6 +11,8 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    // First, so that what the application object says at its creation is logged.
+    vtl::platform::installMessageLog(QStringLiteral("VantrelleSkyplot"));
     vtl::platform::WebBrowser::useFewerProcesses();
     if (vtl::skyplot::mapUsesGraphicsCard(vtl::skyplot::ownSettingsFile())) {
         // The embedded browser shares its drawing context with the widgets.
@@ -25,7 +27,6 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("VantrelleSkyplot"));
-    vtl::platform::installMessageLog(QCoreApplication::applicationName());
     QGuiApplication::setApplicationDisplayName(vtl::skyplot::kAppTitle);
     try {
         return vtl::skyplot::runSkyplot();

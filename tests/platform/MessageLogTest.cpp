@@ -61,6 +61,31 @@ TEST_F(MessageLogTest, aFullLogIsRotatedSoItNeverTakesMoreThanTwiceItsLimit) {
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".2")));
 }
 
+QStringList g_passedOn;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    g_passedOn.append(message);
+}
+
+// An expected line is dropped before standard error and the file; a line that
+// only contains it still comes through.
+TEST_F(MessageLogTest, aDroppedLineReachesNeitherTheFileNorStandardError) {
+    g_passedOn.clear();
+    const QtMessageHandler before = qInstallMessageHandler(recordMessage);
+    installMessageLog(QStringLiteral("LogTest"));
+    dropMessage(QStringLiteral("No GL here, as chosen"));
+    qWarning("No GL here, as chosen");
+    qWarning("No GL here, as chosen\n");
+    qWarning("Before: No GL here, as chosen");
+    removeMessageLog();
+    qInstallMessageHandler(before);
+
+    EXPECT_EQ(g_passedOn, QStringList{QStringLiteral("Before: No GL here, as chosen")});
+    const QByteArray log = contents(logFilePath(QStringLiteral("LogTest")));
+    EXPECT_EQ(log.count("No GL here"), 1) << log.constData();
+    EXPECT_TRUE(log.contains("warning: Before: No GL here, as chosen\n"));
+}
+
 TEST_F(MessageLogTest, aStateFolderThatCannotBeMadeCostsOnlyTheFile) {
     // A file where the folder should be.
     QFile blocker(m_dir.filePath(QStringLiteral("vantrelle")));
