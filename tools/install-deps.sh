@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
     qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
     libqt6webenginecore6-bin libgl-dev
-    libx11-dev libxtst-dev libjpeg-dev libpng-dev zlib1g-dev
+    libx11-dev libxtst-dev libxkbcommon-dev libjpeg-dev libpng-dev zlib1g-dev
     libjpeg-turbo-progs libexpat1-dev libgeographiclib-dev python3-gpxpy
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth x11-utils fonts-dejavu-core
@@ -39,5 +39,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# The map page's script library, at the version pinned in the lock file.
-(cd "$here/resources/mappage" && npm ci --no-audit --no-fund --loglevel=error)
+# The map page's script library, at the versions pinned in the lock file. When
+# they are all there already, npm is not asked: without a network it would wait
+# minutes before failing.
+mappage="$here/resources/mappage"
+if ! node "$mappage/lock-satisfied.mjs" "$mappage" 2>/dev/null; then
+    (cd "$mappage" && npm ci --no-audit --no-fund --loglevel=error)
+fi
