@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     QApplication::setFont(font);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app_icon.png")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/chart_icon.png")));
     vtl::chartmanager::TfrmMain_ChartManager window({});
     // Centred on the screen at first show.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -42,10 +42,17 @@ QImage reloadNo();
 QImage loading();
 QImage disconnected();
 
-// ------------------------------------------------ splash and icon (SplashAndIcon.cpp)
+// ------------------------------------------------ splash (Splash.cpp)
 
 QImage splash();
-QImage appIcon();
+
+// ------------------------------------------------ program icons (ProgramIcons.cpp)
+
+// The programs' square icons, `size` pixels wide, each size drawn for itself:
+// the smaller, the fewer the details. The map program's is a dial with the aircraft
+// on its route; the chart tool's a chart sheet with calibration crosses.
+QImage skyplotIcon(int size);
+QImage chartManagerIcon(int size);
 
 // ------------------------------------------------ map page symbols (MapSymbols.cpp)
 

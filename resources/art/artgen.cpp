@@ -5,15 +5,20 @@
 #include "resources/art/Pictures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 #include <QTextStream>
+#include <array>
 #include <functional>
 #include <vector>
 
 namespace {
 
 using namespace vtl::art;
+
+// The icon sizes come from the build, which lists every file artgen writes.
+constexpr std::array kIconSizes{VTL_ICON_SIZES};
 
 struct Picture {
     QString name;
@@ -23,11 +28,16 @@ struct Picture {
 bool write(const QDir& dir, const Picture& picture) {
     const QImage image = picture.draw();
     const QString path = dir.filePath(picture.name);
+    if (!dir.mkpath(QFileInfo(picture.name).path())) {
+        QTextStream(stderr) << "artgen: cannot create the folder of " << path << '\n';
+        return false;
+    }
     const bool jpeg = picture.name.endsWith(".jpg");
     const QImage out = jpeg ? image.convertToFormat(QImage::Format_RGB32)
                             : image.convertToFormat(QImage::Format_ARGB32);
-    if (out.save(path, jpeg ? "JPEG" : "PNG", jpeg ? 92 : -1))
+    if (out.save(path, jpeg ? "JPEG" : "PNG", jpeg ? 92 : -1)) {
         return true;
+    }
     QTextStream(stderr) << "artgen: cannot write " << path << '\n';
     return false;
 }
@@ -49,7 +59,8 @@ std::vector<Picture> allPictures() {
         {"warning.png", warning},
         {"loading.png", loading},
         {"disconnected.png", disconnected},
-        {"app_icon.png", appIcon},
+        {"app_icon.png", [] { return skyplotIcon(64); }},
+        {"chart_icon.png", [] { return chartManagerIcon(64); }},
         {"zoom_in.png", [] { return zoomButton(ZoomSign::Plus); }},
         {"zoom_out.png", [] { return zoomButton(ZoomSign::Minus); }},
         {"zoom_reset.png", [] { return zoomButton(ZoomSign::Reset); }},
@@ -58,9 +69,18 @@ std::vector<Picture> allPictures() {
         {"airport.png", airport},
         {"waypnt.png", waypoint},
     };
-    for (int heading = 0; heading < 360; heading += 10)
+    for (int heading = 0; heading < 360; heading += 10) {
         pictures.push_back(
             {QStringLiteral("plane%1.png").arg(heading), [heading] { return plane(heading); }});
+    }
+    // The desktop's icons, in the icon theme's folder layout.
+    for (const int size : kIconSizes) {
+        const QString folder = QStringLiteral("icons/hicolor/%1x%1/apps/").arg(size);
+        pictures.push_back(
+            {folder + "org.vantrelle.Skyplot.png", [size] { return skyplotIcon(size); }});
+        pictures.push_back(
+            {folder + "org.vantrelle.ChartManager.png", [size] { return chartManagerIcon(size); }});
+    }
     return pictures;
 }
 

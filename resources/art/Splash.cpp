@@ -1,4 +1,4 @@
-// The start-up splash and the programs' icon.
+// The start-up splash.
 
 #include "resources/art/Drawing.h"
 #include "resources/art/Motifs.h"
@@ -75,62 +75,6 @@ QImage splash() {
     p.setPen(Qt::NoPen);
     p.setBrush(kTextDim);
     p.drawPath(textAt("Moving map for X-Plane", uiFont(11.5, false), QPointF(left, 75)));
-    return image;
-}
-
-QImage appIcon() {
-    QImage image = canvas(64, 64);
-    QPainter p(&image);
-    prepare(p);
-    const QRectF tile(2, 2, 60, 60);
-    p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(Qt::black, 90));
-    p.drawPath(roundedRect(tile.translated(0, 1), 13));
-    p.setBrush(vertical(tile, QColor(80, 104, 182), QColor(28, 40, 88)));
-    p.setPen(QPen(QColor(190, 205, 250), 1.2));
-    p.drawPath(roundedRect(tile.adjusted(0.6, 0.6, -0.6, -0.6), 12.5));
-
-    const QPointF c(32, 32);
-    QRadialGradient face(c, 26);
-    face.setColorAt(0, QColor(28, 44, 98));
-    face.setColorAt(1, QColor(10, 16, 40));
-    p.setPen(Qt::NoPen);
-    p.setBrush(face);
-    p.drawEllipse(c, 26, 26);
-
-    // A scrap of coastline and the route behind the aircraft.
-    p.save();
-    QPainterPath clip;
-    clip.addEllipse(c, 25, 25);
-    p.setClipPath(clip);
-    QPainterPath land;
-    land.moveTo(4, 44);
-    land.cubicTo(16, 36, 22, 48, 34, 44);
-    land.cubicTo(44, 41, 48, 52, 62, 48);
-    land.lineTo(62, 64);
-    land.lineTo(4, 64);
-    land.closeSubpath();
-    p.setBrush(QColor(46, 86, 112));
-    p.setPen(QPen(QColor(120, 190, 220), 1.0));
-    p.drawPath(land);
-    p.setPen(QPen(kMagenta, 2.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(14, 56), c);
-    p.drawLine(c, QPointF(52, 12));
-    p.restore();
-
-    drawCompassRose(p, c, 25, 0.95, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kAmber);
-    QPainterPath north;
-    north.moveTo(32, 2.5);
-    north.lineTo(35.5, 9);
-    north.lineTo(28.5, 9);
-    north.closeSubpath();
-    p.setPen(QPen(kOutline, 0.8));
-    p.drawPath(north);
-
-    p.translate(c);
-    drawAircraft(p, 0.9, 40, 1.4);
     return image;
 }
 
