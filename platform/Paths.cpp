@@ -66,7 +66,7 @@ bool fileExistsNoCase(const QString& base, const QString& relativePath) {
     return QFileInfo(folder).isDir() && existsBelow(folder, parts, 0);
 }
 
-QString userFolder(UserFolder kind) {
+QString baseFolder(UserFolder kind) {
     struct Base {
         const char* variable;
         const char* underHome;
@@ -81,7 +81,11 @@ QString userFolder(UserFolder kind) {
     if (folder.isEmpty() || QDir::isRelativePath(folder)) {
         folder = QDir::homePath() + QLatin1String(base.underHome);
     }
-    return folder + QStringLiteral("/vantrelle");
+    return folder;
+}
+
+QString userFolder(UserFolder kind) {
+    return baseFolder(kind) + QStringLiteral("/vantrelle");
 }
 
 } // namespace vtl::platform

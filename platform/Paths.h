@@ -15,6 +15,8 @@ QString executablePath();
 // then ~/.config, ~/.local/share or ~/.local/state.
 enum class UserFolder { Config, Data, State };
 QString userFolder(UserFolder kind);
+// The base folder itself ($XDG_DATA_HOME or ~/.local/share, ...), by the same rules.
+QString baseFolder(UserFolder kind);
 
 // Whether the relative path, below the base folder, names a regular file (or a
 // link to one) when each of its parts is matched without regard to case, as
