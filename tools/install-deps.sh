@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build, the demo, the tests and the fuzz targets (clang and its
-# sanitizer runtimes) need on Debian 12. Safe to run again.
+# Installs what the build, the demo, the tests, the package and the fuzz targets
+# (clang and its sanitizer runtimes) need on Debian 12. Safe to run again.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -15,6 +15,7 @@ packages=(
     xvfb xauth x11-utils fonts-dejavu-core
     clang libclang-rt-14-dev
     zbar-tools webkit2gtk-driver
+    lintian desktop-file-utils appstream libglib2.0-bin
 )
 
 sudo_cmd=()
