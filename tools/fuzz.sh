@@ -13,7 +13,7 @@ build="$here/build-fuzz"
 seconds="${1:-60}"
 targets=(fuzz_flight_plan fuzz_profile fuzz_calibration fuzz_jpeg fuzz_bus
          fuzz_xplane_datagram fuzz_flightgear_line fuzz_script_text fuzz_track_store
-         fuzz_byte_range)
+         fuzz_byte_range fuzz_layout_manifest)
 if [ "$#" -gt 1 ]; then
     targets=("${@:2}")
 fi
