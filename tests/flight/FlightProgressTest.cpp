@@ -1,5 +1,6 @@
 #include "flight/FlightProgress.h"
 
+#include "TrackFlights.h"
 #include "flight/ProgressLine.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -16,17 +17,13 @@ TPlanWaypoint waypoint(float lat, float lon, const char* ident) {
     return {lat, lon, QString::fromUtf8(ident)};
 }
 
-GeoPosition travelled(GeoPosition from, double azimuth, double metres) {
-    GeoPosition to;
-    GeographicLib::Geodesic::WGS84().Direct(from.lat, from.lon, azimuth, metres, to.lat, to.lon);
-    return to;
-}
+using test::travelled;
 
 // Feeds a straight flight from one position to another at a steady speed, a
 // record every stepMs from startMs on and the last one exactly at `to`, when
 // the flight gets there. Returns the last record's time.
-std::int64_t fly(FlightProgress& progress, GeoPosition from, GeoPosition to, double knots,
-                 std::int64_t startMs, std::int64_t stepMs = 500) {
+std::int64_t flyStraight(FlightProgress& progress, GeoPosition from, GeoPosition to, double knots,
+                         std::int64_t startMs, std::int64_t stepMs = 500) {
     const GeographicLib::GeodesicLine line =
         GeographicLib::Geodesic::WGS84().InverseLine(from.lat, from.lon, to.lat, to.lon);
     const double metresPerMs = knotsToMetresPerSecond(knots) / 1000.0;
@@ -71,8 +68,8 @@ TEST(FlightProgressFigures, TheWayToTheNextWaypoint) {
     for (const FiguresCase& c : cases) {
         FlightProgress progress;
         progress.setPlan(c.plan);
-        fly(progress, travelled(c.aircraft, c.azimuthFlown + 180.0, 5000.0), c.aircraft, 250.0,
-            1000);
+        flyStraight(progress, travelled(c.aircraft, c.azimuthFlown + 180.0, 5000.0), c.aircraft,
+                    250.0, 1000);
         const std::optional<ProgressFigures> figures = progress.figures();
         ASSERT_TRUE(figures) << c.name;
         EXPECT_NEAR(figures->groundSpeedKnots.value_or(0), 250.0, 0.5) << c.name;
@@ -115,7 +112,7 @@ TEST(FlightProgressFigures, ATimeToGoOnlyWhenMovingOn) {
         progress.setPlan({waypoint(47.5F, -121.5F, "KSEA")});
         const GeoPosition from{47.0, -122.0};
         if (c.knots > 0) {
-            fly(progress, from, travelled(from, 34.0, 400.0), c.knots, 0);
+            flyStraight(progress, from, travelled(from, 34.0, 400.0), c.knots, 0);
         }
         for (std::int64_t timeMs = 0; c.knots == 0 && timeMs <= 3000; timeMs += 500) {
             progress.update(from.lat, from.lon, timeMs);
@@ -146,8 +143,8 @@ TEST(FlightProgressFigures, ARelocationAcquiresAfresh) {
     FlightProgress progress;
     progress.setPlan({waypoint(47.0F, -122.0F, "OUT"), waypoint(47.5F, -122.0F, "TURN"),
                       waypoint(47.0F, -122.0F, "HOME")});
-    std::int64_t timeMs = fly(progress, {47.2, -122.0}, {47.6, -122.0}, 250.0, 0);
-    timeMs = fly(progress, {47.6, -122.0}, {47.2, -122.0}, 250.0, timeMs + 500);
+    std::int64_t timeMs = flyStraight(progress, {47.2, -122.0}, {47.6, -122.0}, 250.0, 0);
+    timeMs = flyStraight(progress, {47.6, -122.0}, {47.2, -122.0}, 250.0, timeMs + 500);
     ASSERT_EQ(progress.figures()->next->ident, QStringLiteral("HOME"));
 
     progress.update(47.25, -122.0, timeMs + 50);
@@ -157,7 +154,7 @@ TEST(FlightProgressFigures, ARelocationAcquiresAfresh) {
 
 TEST(FlightProgressFigures, APlanTakesEffectAtOnce) {
     FlightProgress progress;
-    const std::int64_t timeMs = fly(progress, {46.9, -122.0}, {47.6, -122.0}, 250.0, 0);
+    const std::int64_t timeMs = flyStraight(progress, {46.9, -122.0}, {47.6, -122.0}, 250.0, 0);
     ASSERT_TRUE(progress.figures());
     EXPECT_EQ(progress.figures()->next, std::nullopt);
     EXPECT_FALSE(progress.figures()->pastLastWaypoint);

@@ -122,11 +122,11 @@ TEST_F(GpxExportTest, AnEmptyTrackIsAValidDocument) {
 }
 
 TEST_F(GpxExportTest, AFailedExportLeavesTheOldFileAndSaysWhy) {
-    ASSERT_TRUE(test::writeFileBytes(path(), "old"));
+    ASSERT_TRUE(vtl::test::writeFileBytes(path(), "old"));
     ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner));
-    const test::WarningLog log;
+    const vtl::test::WarningLog log;
     EXPECT_FALSE(exportGpx(path(), kTrack));
-    EXPECT_EQ(test::fileBytes(path()), QByteArray("old"));
+    EXPECT_EQ(vtl::test::fileBytes(path()), QByteArray("old"));
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages()[0].contains(path())) << log.messages()[0].toStdString();
 }

@@ -1,6 +1,7 @@
 #include "flight/GroundSpeed.h"
 
-#include <GeographicLib/Geodesic.hpp>
+#include "TrackFlights.h"
+
 #include <gtest/gtest.h>
 #include <numbers>
 #include <optional>
@@ -14,11 +15,7 @@ using Records = std::vector<TimedPosition>;
 
 const GeoPosition kStart{47.449, -122.309};
 
-GeoPosition travelled(GeoPosition from, double azimuth, double metres) {
-    GeoPosition to;
-    GeographicLib::Geodesic::WGS84().Direct(from.lat, from.lon, azimuth, metres, to.lat, to.lon);
-    return to;
-}
+using test::travelled;
 
 // A straight flight at a steady speed, one record every stepMs from fromMs to
 // toMs, both included; the first record is at `from`.

@@ -10,6 +10,12 @@
 
 namespace vtl::flight::test {
 
+GeoPosition travelled(GeoPosition from, double azimuth, double metres) {
+    GeoPosition to;
+    GeographicLib::Geodesic::WGS84().Direct(from.lat, from.lon, azimuth, metres, to.lat, to.lon);
+    return to;
+}
+
 // ---- the measure, written apart from the track's own ------------------------
 // Web Mercator metres scaled to the ground at the start of each piece, as the map
 // draws the line; longitudes the short way round.

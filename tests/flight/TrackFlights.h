@@ -7,6 +7,7 @@
 // check at every record.
 
 #include "flight/FlownTrack.h"
+#include "flight/Geodesy.h"
 
 #include <QList>
 #include <numbers>
@@ -40,6 +41,10 @@ double worstDistance(const QList<TrackPoint>& records, const TrackSegments& line
 qsizetype pointsIn(const TrackSegments& segments);
 
 // ---- flights --------------------------------------------------------------------
+
+// Where a flight from `from` along the azimuth ends after so many metres, on the
+// WGS84 ellipsoid.
+GeoPosition travelled(GeoPosition from, double azimuth, double metres);
 
 struct Leg {
     double seconds;

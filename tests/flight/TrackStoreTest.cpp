@@ -87,13 +87,13 @@ TEST_F(TrackStoreTest, ATrackReadsBackToTheBit) {
 TEST_F(TrackStoreTest, TheFileIsPlainText) {
     ASSERT_TRUE(store().save(
         {{{47.5, -122.25, 1718035200000}, {47.5, 0.00001, 1718035201250}}, {{-0.0, 8, 0}}}));
-    EXPECT_EQ(test::fileBytes(path()), QByteArray("vantrelle-track 1\n"
-                                                  "segment\n"
-                                                  "47.5 -122.25 1718035200000\n"
-                                                  "47.5 0.00001 1718035201250\n"
-                                                  "segment\n"
-                                                  "-0 8 0\n"
-                                                  "end\n"));
+    EXPECT_EQ(vtl::test::fileBytes(path()), QByteArray("vantrelle-track 1\n"
+                                                       "segment\n"
+                                                       "47.5 -122.25 1718035200000\n"
+                                                       "47.5 0.00001 1718035201250\n"
+                                                       "segment\n"
+                                                       "-0 8 0\n"
+                                                       "end\n"));
 }
 
 TEST_F(TrackStoreTest, AnEmptyTrackIsStoredAndReadAsEmpty) {
@@ -104,7 +104,7 @@ TEST_F(TrackStoreTest, AnEmptyTrackIsStoredAndReadAsEmpty) {
 }
 
 TEST_F(TrackStoreTest, NoFileIsNoTrack) {
-    const test::WarningLog log;
+    const vtl::test::WarningLog log;
     const TrackLoad loaded = store().load();
     EXPECT_EQ(loaded.status, TrackLoadStatus::None);
     EXPECT_TRUE(loaded.cause.isEmpty());
@@ -160,15 +160,15 @@ class TrackStoreDamage : public TrackStoreTest, public testing::WithParamInterfa
 
 TEST_P(TrackStoreDamage, IsSetAsideWholeAndToldWithItsLine) {
     const DamageCase& c = GetParam();
-    ASSERT_TRUE(test::writeFileBytes(path(), c.bytes));
-    const test::WarningLog log;
+    ASSERT_TRUE(vtl::test::writeFileBytes(path(), c.bytes));
+    const vtl::test::WarningLog log;
     const TrackLoad loaded = store().load();
     EXPECT_EQ(loaded.status, TrackLoadStatus::Damaged);
     EXPECT_TRUE(loaded.segments.isEmpty());
     EXPECT_EQ(loaded.cause.toStdString(), "track.txt line " + std::string(c.cause));
     EXPECT_EQ(loaded.setAsidePath, m_dir.filePath(kSetAsideName));
     EXPECT_EQ(filesThere(), QStringList{kSetAsideName});
-    EXPECT_EQ(test::fileBytes(loaded.setAsidePath), c.bytes);
+    EXPECT_EQ(vtl::test::fileBytes(loaded.setAsidePath), c.bytes);
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages()[0].contains(loaded.cause) &&
                 log.messages()[0].contains(loaded.setAsidePath))
@@ -234,32 +234,32 @@ TEST_F(TrackStoreTest, AFileBeyondTheReadLimitIsDamaged) {
     // A point with blanks after it up to beyond the limit: fine but for its length.
     const QByteArray bytes =
         "vantrelle-track 1\nsegment\n1 2 3" + QByteArray(kTrackReadLimit, ' ') + "\nend\n";
-    ASSERT_TRUE(test::writeFileBytes(path(), bytes));
-    const test::WarningLog log;
+    ASSERT_TRUE(vtl::test::writeFileBytes(path(), bytes));
+    const vtl::test::WarningLog log;
     const TrackLoad loaded = store().load();
     EXPECT_EQ(loaded.status, TrackLoadStatus::Damaged);
     EXPECT_EQ(
         loaded.cause.toStdString(),
         "track.txt line 3: the file goes on beyond its first 64 MiB, more than a track holds");
-    EXPECT_EQ(test::fileBytes(loaded.setAsidePath), bytes);
+    EXPECT_EQ(vtl::test::fileBytes(loaded.setAsidePath), bytes);
     EXPECT_EQ(TrackStore::parse(bytes, QStringLiteral("track.txt")).error, loaded.cause);
 }
 
 TEST_F(TrackStoreTest, ASetAsideFileIsNeverOverwritten) {
-    ASSERT_TRUE(test::writeFileBytes(path(), "first"));
-    const test::WarningLog log;
+    ASSERT_TRUE(vtl::test::writeFileBytes(path(), "first"));
+    const vtl::test::WarningLog log;
     EXPECT_EQ(store().load().setAsidePath, m_dir.filePath(kSetAsideName));
-    ASSERT_TRUE(test::writeFileBytes(path(), "second"));
+    ASSERT_TRUE(vtl::test::writeFileBytes(path(), "second"));
     const QString second = m_dir.filePath(QStringLiteral("track.damaged-20240610-180509-2.txt"));
     EXPECT_EQ(store().load().setAsidePath, second);
-    EXPECT_EQ(test::fileBytes(m_dir.filePath(kSetAsideName)), QByteArray("first"));
-    EXPECT_EQ(test::fileBytes(second), QByteArray("second"));
+    EXPECT_EQ(vtl::test::fileBytes(m_dir.filePath(kSetAsideName)), QByteArray("first"));
+    EXPECT_EQ(vtl::test::fileBytes(second), QByteArray("second"));
     EXPECT_EQ(store().load().status, TrackLoadStatus::None);
 }
 
 TEST_F(TrackStoreTest, WhatIsNoFileIsSetAsideToo) {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("track.txt")));
-    const test::WarningLog log;
+    const vtl::test::WarningLog log;
     const TrackLoad loaded = store().load();
     EXPECT_EQ(loaded.status, TrackLoadStatus::Damaged);
     EXPECT_TRUE(loaded.cause.contains(QStringLiteral("not a regular file")))
@@ -269,12 +269,12 @@ TEST_F(TrackStoreTest, WhatIsNoFileIsSetAsideToo) {
 }
 
 TEST_F(TrackStoreTest, AFileThatCannotBeMovedIsToldSo) {
-    ASSERT_TRUE(test::writeFileBytes(path(), "junk"));
+    ASSERT_TRUE(vtl::test::writeFileBytes(path(), "junk"));
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     TrackLoad loaded;
     {
-        const test::WarningLog log;
-        const test::WithoutPermissionOverride asOrdinaryUser;
+        const vtl::test::WarningLog log;
+        const vtl::test::WithoutPermissionOverride asOrdinaryUser;
         loaded = store().load();
     }
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -283,7 +283,7 @@ TEST_F(TrackStoreTest, AFileThatCannotBeMovedIsToldSo) {
     EXPECT_TRUE(loaded.cause.startsWith(QStringLiteral("track.txt line 1: ")) &&
                 loaded.cause.contains(QStringLiteral("could not be set aside")))
         << loaded.cause.toStdString();
-    EXPECT_EQ(test::fileBytes(path()), QByteArray("junk"));
+    EXPECT_EQ(vtl::test::fileBytes(path()), QByteArray("junk"));
 }
 
 // ---- saving --------------------------------------------------------------------------------
@@ -298,32 +298,32 @@ TEST_F(TrackStoreTest, TheFolderIsMadeWhenThereIsNone) {
 // A write that fails, as one cut short by a kill would, leaves the old file whole.
 TEST_F(TrackStoreTest, AFailedSaveLeavesTheOldFileWhole) {
     ASSERT_TRUE(store().save(kAwkward));
-    const std::optional<QByteArray> before = test::fileBytes(path());
+    const std::optional<QByteArray> before = vtl::test::fileBytes(path());
     const TrackSegments other{{{1, 2, 3}}};
 
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
     {
-        const test::WarningLog log;
-        const test::WithoutPermissionOverride asOrdinaryUser;
+        const vtl::test::WarningLog log;
+        const vtl::test::WithoutPermissionOverride asOrdinaryUser;
         EXPECT_FALSE(store().save(other));
         ASSERT_EQ(log.messages().size(), 1);
         EXPECT_TRUE(log.messages()[0].contains(path())) << log.messages()[0].toStdString();
     }
     QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(test::fileBytes(path()), before);
+    EXPECT_EQ(vtl::test::fileBytes(path()), before);
     EXPECT_EQ(filesThere(), QStringList{QStringLiteral("track.txt")});
 
     // Marked read-only: refused even for root.
     ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner));
     {
-        const test::WarningLog log;
+        const vtl::test::WarningLog log;
         EXPECT_FALSE(store().save(other));
         ASSERT_EQ(log.messages().size(), 1);
         EXPECT_TRUE(log.messages()[0].contains(path()) &&
                     log.messages()[0].contains(QStringLiteral("read-only")))
             << log.messages()[0].toStdString();
     }
-    EXPECT_EQ(test::fileBytes(path()), before);
+    EXPECT_EQ(vtl::test::fileBytes(path()), before);
     EXPECT_TRUE(sameBits(store().load().segments, kAwkward));
 }
 
@@ -371,9 +371,9 @@ TEST_F(TrackStoreTest, AKillAtAnyMomentLeavesAWholeTrack) {
 }
 
 TEST_F(TrackStoreTest, AFolderThatCannotBeMadeFailsTheSave) {
-    ASSERT_TRUE(test::writeFileBytes(m_dir.filePath(QStringLiteral("share")), "a file"));
+    ASSERT_TRUE(vtl::test::writeFileBytes(m_dir.filePath(QStringLiteral("share")), "a file"));
     const QString inside = m_dir.filePath(QStringLiteral("share/vantrelle/track.txt"));
-    const test::WarningLog log;
+    const vtl::test::WarningLog log;
     EXPECT_FALSE(TrackStore(inside).save(kAwkward));
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_TRUE(log.messages()[0].contains(inside)) << log.messages()[0].toStdString();
@@ -381,30 +381,30 @@ TEST_F(TrackStoreTest, AFolderThatCannotBeMadeFailsTheSave) {
 
 TEST_F(TrackStoreTest, WhatIsNoTrackPointIsNeverWritten) {
     ASSERT_TRUE(store().save(kAwkward));
-    const std::optional<QByteArray> before = test::fileBytes(path());
-    const test::WarningLog log;
+    const std::optional<QByteArray> before = vtl::test::fileBytes(path());
+    const vtl::test::WarningLog log;
     for (const TrackPoint& bad : {TrackPoint{std::numeric_limits<double>::quiet_NaN(), 0, 0},
                                   TrackPoint{0, 181, 0}, TrackPoint{0, 0, -1}}) {
         EXPECT_FALSE(store().save({{{1, 2, 3}, bad}}));
     }
     EXPECT_EQ(log.messages().size(), 3);
-    EXPECT_EQ(test::fileBytes(path()), before);
+    EXPECT_EQ(vtl::test::fileBytes(path()), before);
 }
 
 // ---- where --------------------------------------------------------------------------------
 
 TEST(TrackStore, TheFileIsInTheUsersDataFolder) {
     {
-        const test::ScopedEnvironment data("XDG_DATA_HOME", "/srv/data");
+        const vtl::test::ScopedEnvironment data("XDG_DATA_HOME", "/srv/data");
         EXPECT_EQ(defaultTrackFile(), QStringLiteral("/srv/data/vantrelle/track.txt"));
     }
     const QString fallback = QDir::homePath() + QStringLiteral("/.local/share/vantrelle/track.txt");
     {
-        const test::ScopedEnvironment relative("XDG_DATA_HOME", "data");
+        const vtl::test::ScopedEnvironment relative("XDG_DATA_HOME", "data");
         EXPECT_EQ(defaultTrackFile(), fallback);
     }
     {
-        const test::ScopedEnvironment empty("XDG_DATA_HOME", "");
+        const vtl::test::ScopedEnvironment empty("XDG_DATA_HOME", "");
         EXPECT_EQ(defaultTrackFile(), fallback);
     }
 }

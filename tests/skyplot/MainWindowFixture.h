@@ -27,6 +27,13 @@
 
 namespace vtl::test {
 
+// A three-waypoint plan, Seattle to Boise, as the older layout writes it.
+inline const QByteArray kSeattleToBoise = "I\r\n3 version\r\n1\r\n2\r\n"
+                                          "1 KSEA 0.000000 47.449 -122.309\r\n"
+                                          "3 ELN 0.000000 47.023956 -120.477417\r\n"
+                                          "1 KBOI 0.000000 43.564362 -116.222748\r\n"
+                                          "0 ---- 0 0.000000 0.000000\r\n";
+
 // The window's waits run at this fraction of their designed length; the
 // assertions on durations scale with them.
 inline constexpr double kTimeScale = 0.02;

@@ -16,10 +16,6 @@ using namespace vtl::skyplot;
 namespace {
 
 const QByteArray kHeader = "I\r\n3 version\r\n1\r\n2\r\n";
-const QByteArray kSeattleToBoise = kHeader + "1 KSEA 0.000000 47.449 -122.309\r\n"
-                                             "3 ELN 0.000000 47.023956 -120.477417\r\n"
-                                             "1 KBOI 0.000000 43.564362 -116.222748\r\n"
-                                             "0 ---- 0 0.000000 0.000000\r\n";
 
 class PlanTest : public MainWindowTest {
 protected:

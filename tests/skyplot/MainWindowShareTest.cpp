@@ -27,12 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QByteArray kSeattleToBoise = "I\r\n3 version\r\n1\r\n2\r\n"
-                                   "1 KSEA 0.000000 47.449 -122.309\r\n"
-                                   "3 ELN 0.000000 47.023956 -120.477417\r\n"
-                                   "1 KBOI 0.000000 43.564362 -116.222748\r\n"
-                                   "0 ---- 0 0.000000 0.000000\r\n";
-
 quint16 freePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
