@@ -5,8 +5,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build-sanitize"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVTL_SANITIZE=ON
-targets=(test_platform test_shared test_flight test_skyplot test_standin test_simbridge test_chartmanager)
+# Line tables are all a sanitizer's report needs: a fifth less to compile than -g.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DVTL_SANITIZE=ON
+targets=(test_platform test_shared test_flight test_skyplot test_standin test_simbridge test_chartmanager
+         test_setup)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 scratch="$(mktemp -d)"
@@ -18,4 +21,4 @@ export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_str
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cd "$build"
-ctest --output-on-failure --timeout 900 -R '^test_(platform|shared|flight|skyplot|standin|simbridge|chartmanager)$' "$@"
+ctest --output-on-failure --timeout 900 -R '^test_(platform|shared|flight|skyplot|standin|simbridge|chartmanager|setup)$' "$@"
