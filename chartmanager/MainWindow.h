@@ -35,7 +35,6 @@ class ViewChartPage;
 class ZoomSettingsPage;
 class ZoomToolsPanel;
 
-inline const QString kAppTitle = QStringLiteral("Vantrelle Chart Manager");
 inline const QString kCaption = QStringLiteral("Vantrelle Chart Manager - Version 1.1");
 inline constexpr int kMinWidth = 1024;
 inline constexpr int kMinHeight = 768;

@@ -18,7 +18,10 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("VantrelleChartManager"));
-    QGuiApplication::setApplicationDisplayName(vtl::chartmanager::kAppTitle);
+    // The window's caption: the window system shows a title that does not end in
+    // the display name with the name appended ("... Version 1.1 — Vantrelle Chart
+    // Manager"), so the two are the same.
+    QGuiApplication::setApplicationDisplayName(vtl::chartmanager::kCaption);
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     QApplication::setFont(font);

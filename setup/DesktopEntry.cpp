@@ -91,7 +91,7 @@ std::optional<QByteArray> desktopEntryText(const MenuProgram& program,
         return std::nullopt;
     }
     const QString exe = xplaneFolder + QStringLiteral("/Norvane/") + program.relativePath;
-    const QString lines[] = {
+    const QStringList lines = {
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
         QStringLiteral("Name=") + program.name,

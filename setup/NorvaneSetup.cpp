@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <ranges>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -24,8 +25,8 @@ namespace vtl::setup {
 
 namespace {
 
-constexpr qint64 kManifestLimit = 1024 * 1024;
-constexpr qint64 kEntryLimit = 64 * 1024;
+constexpr qint64 kManifestLimit = qint64{1024} * 1024;
+constexpr qint64 kEntryLimit = qint64{64} * 1024;
 constexpr int kNamedAtMost = 5;
 
 const QString kNothingChanged = QStringLiteral(" Nothing was changed.");
@@ -63,6 +64,10 @@ QString someOf(const QStringList& names) {
         text += QStringLiteral(" and %1 more").arg(names.size() - kNamedAtMost);
     }
     return text;
+}
+
+QString files(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
 }
 
 SetupReport refused(const QString& why) {
@@ -130,8 +135,8 @@ class Journal {
 public:
     void add(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
     void rollBack() {
-        for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
-            (*it)();
+        for (const auto& undo : std::views::reverse(m_undo)) {
+            undo();
         }
         m_undo.clear();
     }
@@ -441,17 +446,24 @@ SetupReport NorvaneSetup::lay(bool bridge) const {
         }
     });
 
-    const qsizetype added = copies.size() - replaced.size();
+    const QString bridgeTarget = norvane + QLatin1Char('/') + kBridgeFileName;
+    const bool bridgeLaid = copies.contains(bridgeTarget);
+    const qsizetype added = copies.size() - replaced.size() - (bridgeLaid ? 1 : 0);
     if (added > 0) {
-        report.done.append(QStringLiteral("laid %1 files in %2").arg(added).arg(norvane));
+        report.done.append(QStringLiteral("laid %1 in %2").arg(files(added), norvane));
+    }
+    if (bridgeLaid) {
+        report.done.append(QStringLiteral("laid %1: the map program works through "
+                                          "vantrelle-simbridge, without the plug-in")
+                               .arg(bridgeTarget));
     }
     if (!replaced.isEmpty()) {
         report.done.append(
-            QStringLiteral("replaced %1 files with the installed package's").arg(replaced.size()));
+            QStringLiteral("replaced %1 with the installed package's").arg(files(replaced.size())));
     }
     if (!stale.isEmpty()) {
-        report.done.append(QStringLiteral("removed %1 files the installed package no longer has")
-                               .arg(stale.size()));
+        report.done.append(QStringLiteral("removed %1 the installed package no longer has")
+                               .arg(files(stale.size())));
     }
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         report.done.append(QStringLiteral("wrote the menu entry %1").arg(it.key()));

@@ -10,7 +10,7 @@ namespace vtl::setup {
 namespace {
 
 // A recording file holds a few paths; anything larger is not X-Plane's.
-constexpr qint64 kRecordLimit = 64 * 1024;
+constexpr qint64 kRecordLimit = qint64{64} * 1024;
 
 // The program's name on Linux, and on Windows for a folder shared with it.
 const QStringList kXPlanePrograms = {QStringLiteral("X-Plane-x86_64"), QStringLiteral("X-Plane"),

@@ -125,6 +125,13 @@ int main(int argc, char** argv) {
         xplane = QDir::cleanPath(QDir::current().absoluteFilePath(named.first()));
     } else {
         const QStringList found = candidateFolders(parser.isSet(remove), &passedOver);
+        QStringList alreadyNamed;
+        const QStringList xplaneFolders = candidateFolders(false, &alreadyNamed);
+        if (parser.isSet(remove) && found.isEmpty() && !xplaneFolders.isEmpty()) {
+            out() << "vantrelle-setup had laid nothing in "
+                  << xplaneFolders.join(QStringLiteral(", ")) << ".\n";
+            return 0;
+        }
         if (found.size() != 1) {
             err() << "vantrelle-setup: "
                   << (found.isEmpty()
@@ -152,6 +159,11 @@ int main(int argc, char** argv) {
         out() << "Start Vantrelle Skyplot from the menu, or " << setup.norvaneFolder()
               << "/VantrelleSkyplot. Charts go in " << setup.norvaneFolder()
               << "/charts_skyplot/<region>/.\n";
+        if (QFileInfo::exists(setup.norvaneFolder() + QLatin1Char('/') +
+                              NorvaneSetup::kBridgeFileName)) {
+            out() << "Without the plug-in, start vantrelle-simbridge xplane (or flightgear) "
+                     "beside it: see man vantrelle-simbridge.\n";
+        }
     }
     return status;
 }

@@ -15,7 +15,7 @@ packages=(
     xvfb xauth x11-utils fonts-dejavu-core
     clang libclang-rt-14-dev
     zbar-tools webkit2gtk-driver
-    lintian desktop-file-utils appstream libglib2.0-bin
+    lintian desktop-file-utils appstream libglib2.0-bin procps
 )
 
 sudo_cmd=()

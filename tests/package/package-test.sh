@@ -58,9 +58,11 @@ deb="${debs[0]}"
 echo "== lintian $(basename "$deb")"
 # Errors fail; warnings are shown. The map page's pictures live beside the
 # programs because the programs load them from there.
-lintian --fail-on error --suppress-tags image-file-in-usr-lib "$deb" 2>&1 | grep -v 'root privileges' ||
-    true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+status=0
+lintian --fail-on error --suppress-tags image-file-in-usr-lib "$deb" >"$work/lintian.log" 2>&1 ||
+    status=$?
+grep -v 'root privileges' "$work/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
