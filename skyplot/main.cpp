@@ -6,6 +6,7 @@
 #include "skyplot/Settings.h"
 #include "skyplot/StartUp.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <clocale>
 #include <exception>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("VantrelleSkyplot"));
     QGuiApplication::setApplicationDisplayName(vtl::skyplot::kAppTitle);
+    // The skinned window has no frame of its own, but the task bar shows this.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/app_icon.png")));
     try {
         return vtl::skyplot::runSkyplot();
     } catch (const std::exception& error) {
