@@ -12,10 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <ranges>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -135,9 +135,7 @@ class Journal {
 public:
     void add(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
     void rollBack() {
-        for (const auto& undo : std::views::reverse(m_undo)) {
-            undo();
-        }
+        std::for_each(m_undo.rbegin(), m_undo.rend(), [](const auto& undo) { undo(); });
         m_undo.clear();
     }
     void commit(const std::function<void()>& cleanUp) {

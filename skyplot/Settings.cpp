@@ -34,7 +34,7 @@ QString fmsPlansFolderOf(const QString& executablePath) {
 }
 
 QString findFmsPlansFolder(const QString& executablePath) {
-    const QString expected = fmsPlansFolderOf(executablePath);
+    QString expected = fmsPlansFolderOf(executablePath);
     if (QFileInfo(expected).isDir()) {
         return expected;
     }

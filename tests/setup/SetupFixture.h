@@ -11,11 +11,12 @@
 #include <QMap>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <ostream>
 
 // Texts and snapshots read as text in a failure's message.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QMap<QString, QString>& snapshot, std::ostream* out) {
     for (auto it = snapshot.cbegin(); it != snapshot.cend(); ++it) {
         *out << "\n  " << it.key().toStdString() << ": " << it.value().toStdString();
