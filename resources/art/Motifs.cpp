@@ -15,26 +15,39 @@ namespace {
 
 // Top-down airliner pointing up, centred on the origin; about 36 units long and 32 wide.
 QPainterPath aircraftShape() {
-    const std::vector<QPointF> right = {
-        {2.5, -5.0}, {16.0, 3.2}, {16.0, 6.0}, {2.5, 1.8},
-        {2.1, 10.5}, {7.6, 14.2}, {7.6, 16.6}, {1.4, 15.4},
-    };
-    QPainterPath path;
-    path.moveTo(0, -18);
-    path.cubicTo(1.6, -17.6, 2.5, -15.8, 2.5, -13.0);
-    for (const QPointF& p : right)
-        path.lineTo(p);
-    path.lineTo(0, 17.2);
-    // The left half mirrors the right, traced back from the tail.
-    std::for_each(right.rbegin(), right.rend(),
-                  [&path](const QPointF& p) { path.lineTo(-p.x(), p.y()); });
-    path.lineTo(-2.5, -13.0);
-    path.cubicTo(-2.5, -15.8, -1.6, -17.6, 0, -18);
-    path.closeSubpath();
-    return path;
+    return mirroredAircraft({1.6,
+                             -15.8,
+                             {2.5, -13.0},
+                             {{2.5, -5.0},
+                              {16.0, 3.2},
+                              {16.0, 6.0},
+                              {2.5, 1.8},
+                              {2.1, 10.5},
+                              {7.6, 14.2},
+                              {7.6, 16.6},
+                              {1.4, 15.4}},
+                             17.2});
 }
 
 } // namespace
+
+QPainterPath mirroredAircraft(const AircraftHalf& half) {
+    const QPointF& shoulder = half.shoulder;
+    QPainterPath path;
+    path.moveTo(0, -18);
+    path.cubicTo(half.noseControlX, -17.6, shoulder.x(), half.shoulderControlY, shoulder.x(),
+                 shoulder.y());
+    for (const QPointF& corner : half.corners) {
+        path.lineTo(corner);
+    }
+    path.lineTo(0, half.tailY);
+    std::for_each(half.corners.rbegin(), half.corners.rend(),
+                  [&path](const QPointF& corner) { path.lineTo(-corner.x(), corner.y()); });
+    path.lineTo(-shoulder.x(), shoulder.y());
+    path.cubicTo(-shoulder.x(), half.shoulderControlY, -half.noseControlX, -17.6, 0, -18);
+    path.closeSubpath();
+    return path;
+}
 
 void drawAircraft(QPainter& p, qreal scale, qreal heading, qreal outline) {
     p.save();

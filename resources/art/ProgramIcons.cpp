@@ -119,23 +119,18 @@ QRectF drawTile(QPainter& p, const IconGrid& g) {
 // wings would fade: pointing up, 36 units long, centred on the origin, with a clear
 // gap between wings and tail.
 QPainterPath stockyAircraft() {
-    const std::vector<QPointF> right = {
-        {3.0, -4.0}, {17.0, 4.0}, {17.0, 8.0}, {3.0, 3.0},
-        {2.4, 11.0}, {8.0, 15.0}, {8.0, 18.0}, {1.8, 17.0},
-    };
-    QPainterPath path;
-    path.moveTo(0, -18);
-    path.cubicTo(2.0, -17.6, 3.0, -15.6, 3.0, -12.5);
-    for (const QPointF& point : right) {
-        path.lineTo(point);
-    }
-    path.lineTo(0, 18);
-    std::for_each(right.rbegin(), right.rend(),
-                  [&path](const QPointF& point) { path.lineTo(-point.x(), point.y()); });
-    path.lineTo(-3.0, -12.5);
-    path.cubicTo(-3.0, -15.6, -2.0, -17.6, 0, -18);
-    path.closeSubpath();
-    return path;
+    return mirroredAircraft({2.0,
+                             -15.6,
+                             {3.0, -12.5},
+                             {{3.0, -4.0},
+                              {17.0, 4.0},
+                              {17.0, 8.0},
+                              {3.0, 3.0},
+                              {2.4, 11.0},
+                              {8.0, 15.0},
+                              {8.0, 18.0},
+                              {1.8, 17.0}},
+                             18.0});
 }
 
 void drawStockyAircraft(QPainter& p, QPointF at, qreal length, qreal heading) {
