@@ -6,7 +6,7 @@
 
 namespace vtl::platform {
 
-QImage CaptureDesktop() {
+QImage CaptureDesktop(const QRect& area) {
     if (qGuiApp == nullptr) {
         return {};
     }
@@ -14,8 +14,13 @@ QImage CaptureDesktop() {
     if (screen == nullptr) {
         return {};
     }
+    const QRect onScreen = area.intersected(QRect(QPoint(0, 0), screen->geometry().size()));
+    if (onScreen.isEmpty()) {
+        return {};
+    }
     // Window 0 is the whole screen (the root window on X11).
-    const QPixmap picture = screen->grabWindow(0);
+    const QPixmap picture =
+        screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
     if (picture.isNull()) {
         return {};
     }

@@ -48,16 +48,18 @@ void TfrmSplashScreen::FormCreate() {
 }
 
 void TfrmSplashScreen::BuildSplashScreen() {
-    // The window is centred and so is the capture, so each captured pixel lies
-    // exactly over the place it was taken from.
-    const QImage desktop = platform::CaptureDesktop();
-    if (desktop.isNull()) {
+    // Only the part of the screen the window will cover is captured, so each
+    // captured pixel lies exactly over the place it was taken from.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
         return;
     }
-    const QPoint centre(desktop.width() / 2, desktop.height() / 2);
-    const QRect under(centre - QPoint(kSplashSize.width() / 2, kSplashSize.height() / 2),
-                      kSplashSize);
-    imgDeskTop->setPixmap(QPixmap::fromImage(desktop.copy(under)));
+    const QImage under =
+        platform::CaptureDesktop(QRect(pos() - screen->geometry().topLeft(), kSplashSize));
+    if (under.isNull()) {
+        return;
+    }
+    imgDeskTop->setPixmap(QPixmap::fromImage(under));
 }
 
 void TfrmSplashScreen::FormActivate() {
