@@ -314,7 +314,10 @@ int main(int argc, char** argv) {
     test::TempInstallation install;
     install.addXPlaneFile(QStringLiteral("Resources/plugins/VantrelleVARS/lin.xpl"));
     const QString exe = install.executablePath();
-    QFile::copy(QStringLiteral(VTL_APP_DIR "/VantrelleSkyplot"), exe);
+    if (!install.addMapProgram()) {
+        std::fprintf(stderr, "cannot copy the map program from %s\n", VTL_APP_DIR);
+        return 1;
+    }
     qputenv("XDG_RUNTIME_DIR", install.runtimeFolder().toUtf8());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -3,6 +3,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" exec_script_bench
 // (as root, also QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox).
 
+#include "platform/BrowserEngineLibrary.h"
 #include "platform/ProcessMemory.h"
 #include "platform/WebBrowser.h"
 #include "shared/FileUrl.h"
@@ -192,6 +193,7 @@ void aircraftTripleRoundTrip(benchmark::State& state, BenchPage& page) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    vtl::platform::setBrowserEngineFolder(QStringLiteral(VTL_APP_DIR));
     benchmark::Initialize(&argc, argv);
 
     BenchPage page;

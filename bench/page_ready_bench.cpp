@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" page_ready_bench [runs]
 // (as root, also QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox).
 
+#include "platform/BrowserEngineLibrary.h"
 #include "platform/WebBrowser.h"
 #include "shared/FileUrl.h"
 #include "support/WaitUntil.h"
@@ -74,6 +75,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    vtl::platform::setBrowserEngineFolder(QStringLiteral(VTL_APP_DIR));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const PageWithoutWorld bare;
     const QString withWorld =

@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" plan_draw_bench
 // (as root, also QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox).
 
+#include "platform/BrowserEngineLibrary.h"
 #include "platform/PageAnswers.h"
 #include "platform/WebBrowser.h"
 #include "shared/FileUrl.h"
@@ -96,6 +97,7 @@ void drawLongPlan(benchmark::State& state, WebBrowser& browser, const QString& p
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    vtl::platform::setBrowserEngineFolder(QStringLiteral(VTL_APP_DIR));
     benchmark::Initialize(&argc, argv);
     WebBrowser browser;
     browser.widget()->resize(490, 545);

@@ -4,6 +4,7 @@
 //
 //   xvfb-run -a build/bin/records_bench [records]
 
+#include "platform/BrowserEngineLibrary.h"
 #include "platform/Ticks.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowBus.h"
@@ -27,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    vtl::platform::setBrowserEngineFolder(QStringLiteral(VTL_APP_DIR));
     const int records = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
 
     test::TempInstallation install;

@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     }
     vtl::test::TempInstallation install;
     const QString exe = install.executablePath();
-    QFile::copy(QStringLiteral(VTL_APP_DIR "/VantrelleSkyplot"), exe);
+    if (!install.addMapProgram()) {
+        std::fprintf(stderr, "cannot copy the map program from %s\n", VTL_APP_DIR);
+        return 1;
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), install.runtimeFolder());
 

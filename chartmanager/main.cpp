@@ -1,8 +1,11 @@
 #include "chartmanager/MainWindow.h"
+#include "platform/BrowserEngineLibrary.h"
 #include "platform/MessageLog.h"
+#include "platform/Paths.h"
 #include "platform/SafeApplication.h"
 #include "platform/WebBrowser.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QScreen>
@@ -13,6 +16,10 @@ int main(int argc, char** argv) {
     vtl::platform::installMessageLog(QStringLiteral("VantrelleChartManager"));
     vtl::platform::WebBrowser::useSoftwareRendering();
     vtl::platform::WebBrowser::useFewerProcesses();
+    // The chart tool lives in a folder of the programs' folder, where the browser
+    // engine's library is.
+    vtl::platform::setBrowserEngineFolder(
+        QFileInfo(vtl::platform::executablePath()).absolutePath() + QStringLiteral("/.."));
     vtl::platform::SafeApplication app(argc, argv);
     // Every number conversion uses "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");

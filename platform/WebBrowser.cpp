@@ -1,29 +1,22 @@
 #include "platform/WebBrowser.h"
 
+#include "platform/BrowserEngineLibrary.h"
 #include "platform/MessageLog.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QKeySequence>
-#include <QLoggingCategory>
-#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#include <algorithm>
-#include <climits>
+#include <QWidget>
 #include <utility>
 
 namespace vtl::platform {
 
 namespace {
-
-const QString kProfileName = QStringLiteral("Browser");
 
 // One script that runs each of `texts` in turn as a script of its own: the
 // global eval keeps every one apart, so one that does not parse or that throws
@@ -38,75 +31,6 @@ QString joinedScript(const QStringList& texts) {
 }
 
 } // namespace
-
-// The page keeps script dialogs, console output and new windows to itself, and
-// turns reloads the page asks for into a request to the program.
-class WebBrowserPage : public QWebEnginePage {
-public:
-    WebBrowserPage(QWebEngineProfile* profile, bool refuseReloads,
-                   std::function<void()> reloadRefused)
-        : QWebEnginePage(profile), refuseReloads_(refuseReloads),
-          reloadRefused_(std::move(reloadRefused)) {}
-
-    // The next main-frame navigation is ours and passes even when it is a reload.
-    void allowNextNavigation() { ownNavigation_ = true; }
-
-    // The engine still reports the start and the end of a refused navigation;
-    // this is true from the refusal until that end.
-    bool refusedNavigationPending() const { return refusedPending_; }
-    void refusedNavigationEnded() { refusedPending_ = false; }
-
-    // Going to another place in the page shown (the fragment) loads nothing.
-    bool isFragmentJump(const QUrl& target) const {
-        return target.hasFragment() && sameDocument(target, url());
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        if (!isMainFrame) {
-            return true;
-        }
-        const bool own = std::exchange(ownNavigation_, false);
-        refusedPending_ = refuseReloads_ && !own && isReload(url, type);
-        if (refusedPending_) {
-            reloadRefused_();
-        }
-        return !refusedPending_;
-    }
-
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override {
-        return false;
-    }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                  const QString&) override {}
-
-private:
-    // location.reload() and history.go(0) reach us as a client redirect or a
-    // history step to the page itself rather than as a reload.
-    bool isReload(const QUrl& target, NavigationType type) const {
-        switch (type) {
-        case NavigationTypeReload:
-            return true;
-        case NavigationTypeRedirect:
-        case NavigationTypeBackForward:
-            return sameDocument(target, url());
-        default:
-            return false;
-        }
-    }
-
-    static bool sameDocument(const QUrl& a, const QUrl& b) {
-        return a.adjusted(QUrl::RemoveFragment) == b.adjusted(QUrl::RemoveFragment);
-    }
-
-    bool refuseReloads_;
-    std::function<void()> reloadRefused_;
-    bool ownNavigation_ = false;
-    bool refusedPending_ = false;
-};
 
 namespace {
 
@@ -136,6 +60,20 @@ void WebBrowser::useSoftwareRendering() {
         dropMessage(QStringLiteral("No suitable graphics backend found"));
     }
     addEngineSwitch("--disable-gpu");
+    // Loaded with the first page, long after the application object, the engine
+    // says it cannot share a GL context with it; drawn in software, none is needed.
+    dropMessage(
+        QStringLiteral("Qt WebEngine seems to be initialized from a plugin. Please set "
+                       "Qt::AA_ShareOpenGLContexts using QCoreApplication::setAttribute and "
+                       "QSGRendererInterface::OpenGLRhi using QQuickWindow::setGraphicsApi before "
+                       "constructing QGuiApplication."));
+}
+
+void WebBrowser::useGraphicsCard() {
+    // The engine shares the widgets' GL context, which it arranges only when it
+    // is loaded before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    static_cast<void>(browserEngine());
 }
 
 void WebBrowser::useFewerProcesses() {
@@ -154,54 +92,21 @@ WebBrowser::WebBrowser(QWidget* parentWidget, BrowserIdentity identity)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-WebBrowser::~WebBrowser() {
-    // The view may already be gone with its parent window; otherwise it goes
-    // first, then the page, then the profile the page belongs to.
-    delete view_.data();
-    page_.reset();
-    profile_.reset();
-}
+WebBrowser::~WebBrowser() = default;
 
-void WebBrowser::ensureEngine() {
-    if (page_) {
-        return;
+bool WebBrowser::ensureEngine() {
+    if (engine_) {
+        return true;
     }
-    // The engine's start-up information (its version, GL and sandbox state) reads
-    // like an error at every start; its warnings still come through, and a user's
-    // QT_LOGGING_RULES still wins.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-    profile_ = std::make_unique<QWebEngineProfile>(kProfileName);
-    profile_->setHttpUserAgent(identity_.userAgent);
-    // Revisited areas draw their tiles from disk, as the tile servers' caching
-    // rules allow; the cache lies in the profile's own folder and is bounded.
-    if (identity_.cacheMegabytes > 0) {
-        profile_->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        profile_->setHttpCacheMaximumSize(static_cast<int>(
-            std::min<qint64>(qint64{identity_.cacheMegabytes} * 1048576, INT_MAX)));
-    } else {
-        profile_->setHttpCacheType(QWebEngineProfile::NoCache);
+    const BrowserEngineEntry& entry = browserEngine();
+    if (entry.create == nullptr) {
+        qWarning().noquote() << QStringLiteral("The browser engine could not be loaded: ") +
+                                    entry.error;
+        return false;
     }
-
-    // Emitted later so that whoever answers with Refresh() or Navigate() does not
-    // start a navigation from inside the engine's navigation check.
-    page_ = std::make_unique<WebBrowserPage>(profile_.get(), identity_.reloadsAsRequests, [this] {
-        QMetaObject::invokeMethod(this, &Browser::refreshRequest, Qt::QueuedConnection);
-    });
-    QWebEngineSettings* settings = page_->settings();
-    // The file:// page loads remote tiles and local chart pictures.
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-
-    view_ = new QWebEngineView(host_);
-    view_->setPage(page_.get());
-    view_->setContextMenuPolicy(Qt::NoContextMenu);
-    host_->layout()->addWidget(view_);
-    host_->setFocusProxy(view_);
-    wireSignals();
-    addRefreshKeys();
+    // The engine hands over what it creates; the pointer is owned from here.
+    engine_.reset(entry.create(host_, identity_, engineEvents()));
+    return true;
 }
 
 QWidget* WebBrowser::widget() {
@@ -216,28 +121,28 @@ void WebBrowser::Navigate(const QString& url) {
         failed_ = true;
         return;
     }
-    failed_ = false;
     sendHeldScripts();
-    ensureEngine();
+    if (!ensureEngine()) {
+        failed_ = true;
+        return;
+    }
+    failed_ = false;
     // Busy at once, as callers that wait for the load expect, not only once the
-    // engine reports the start. A jump within the page loads nothing and may
-    // not pass the navigation check, so it must not leave a pass behind.
-    if (!page_->isFragmentJump(address)) {
-        page_->allowNextNavigation();
+    // engine reports the start; a jump within the page loads nothing.
+    if (!engine_->isFragmentJump(address)) {
         busy_ = true;
     }
-    page_->load(address);
+    engine_->load(address);
 }
 
 void WebBrowser::Refresh() {
-    if (!page_ || page_->url().isEmpty()) {
+    if (!engine_ || !engine_->hasPage()) {
         return;
     }
     sendHeldScripts();
-    page_->allowNextNavigation();
     busy_ = true;
     failed_ = false;
-    page_->triggerAction(QWebEnginePage::Reload);
+    engine_->reload();
 }
 
 bool WebBrowser::Busy() const {
@@ -249,7 +154,7 @@ bool WebBrowser::lastNavigationFailed() const {
 }
 
 void WebBrowser::ExecScript(const QString& text) {
-    if (!page_) {
+    if (!engine_) {
         return;
     }
     if (!mayWaitFor_) {
@@ -265,12 +170,12 @@ void WebBrowser::ExecScript(const QString& text) {
 }
 
 void WebBrowser::ExecScript(const QString& text, const ScriptAnswer& answer) {
-    if (!page_) {
+    if (!engine_) {
         answer(QVariant()); // no page: the script fails, as it would on a blank one
         return;
     }
     sendHeldScripts();
-    page_->runJavaScript(text, answer);
+    engine_->runJavaScript(text, answer);
 }
 
 void WebBrowser::beginScriptsMayWait(std::chrono::milliseconds upTo) {
@@ -301,58 +206,45 @@ void WebBrowser::sendHeldScripts() {
         return;
     }
     const QStringList texts = std::exchange(heldScripts_, {});
-    if (page_) {
-        page_->runJavaScript(joinedScript(texts));
+    if (engine_) {
+        engine_->runJavaScript(joinedScript(texts));
     }
 }
 
 QString WebBrowser::cacheFolder() const {
-    if (profile_) {
-        return profile_->cachePath();
+    if (engine_) {
+        return engine_->cachePath();
     }
     // Where the engine puts a named profile's cache, known before it starts.
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-           QStringLiteral("/QtWebEngine/") + kProfileName;
+           QStringLiteral("/QtWebEngine/") + QString::fromLatin1(kBrowserProfileName);
 }
 
-void WebBrowser::wireSignals() {
-    // A refused reload leaves the page as it was: no download events for it.
-    connect(page_.get(), &QWebEnginePage::loadStarted, this, [this] {
-        if (page_->refusedNavigationPending()) {
-            return;
-        }
+BrowserEngine::Events WebBrowser::engineEvents() {
+    BrowserEngine::Events events;
+    events.loadStarted = [this] {
         busy_ = true;
         emit downloadBegin();
-    });
-    connect(page_.get(), &QWebEnginePage::loadProgress, this, [this](int progress) {
-        if (!page_->refusedNavigationPending()) {
-            emit progressChange(progress, 100);
-        }
-    });
-    connect(page_.get(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (page_->refusedNavigationPending()) {
-            page_->refusedNavigationEnded();
-            return;
-        }
+    };
+    events.loadProgress = [this](int progress) { emit progressChange(progress, 100); };
+    events.loadFinished = [this](bool ok) {
         busy_ = false;
         failed_ = !ok;
         emit downloadComplete();
-    });
-}
-
-void WebBrowser::addRefreshKeys() {
-    // Shortcuts on the view also fire while the page (the view's focus proxy) has
-    // the focus, and they keep the keys from reaching the page.
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)}) {
-        auto* shortcut = new QShortcut(keys, view_);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    };
+    // Emitted later so that whoever answers with Refresh() or Navigate() does not
+    // start a navigation from inside the engine's navigation check.
+    events.reloadRefused = [this] {
+        QMetaObject::invokeMethod(this, &Browser::refreshRequest, Qt::QueuedConnection);
+    };
+    events.refreshKey = [this] {
         if (identity_.reloadsAsRequests) {
-            connect(shortcut, &QShortcut::activated, this, &Browser::refreshRequest);
+            emit refreshRequest();
         } else {
-            connect(shortcut, &QShortcut::activated, this, &WebBrowser::Refresh);
+            Refresh();
         }
-    }
+    };
+    return events;
 }
 
 } // namespace vtl::platform

@@ -4,6 +4,7 @@
 // surface of the old browser control.
 
 #include "platform/Browser.h"
+#include "platform/BrowserEngine.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -15,24 +16,8 @@
 #include <optional>
 
 class QTimer;
-class QWebEngineProfile;
-class QWebEngineView;
 
 namespace vtl::platform {
-
-class WebBrowserPage;
-
-// What sets one program's browser apart from the other's.
-struct BrowserIdentity {
-    QString userAgent = QStringLiteral("[VtlSkyplot for X-Plane]");
-    // Reloads that the page or the user asks for become refreshRequest, for the
-    // program to decide; otherwise they run at once.
-    bool reloadsAsRequests = true;
-    // The disk cache for map tiles, in megabytes; 0 keeps no cache.
-    int cacheMegabytes = kDefaultCacheMegabytes;
-
-    static constexpr int kDefaultCacheMegabytes = 300;
-};
 
 class WebBrowser : public Browser {
     Q_OBJECT
@@ -42,6 +27,10 @@ public:
     // costs less processor time and memory than one drawn through a software GL.
     // No GL driver is loaded. Flags and settings the user gave are kept.
     static void useSoftwareRendering();
+    // Draws the pages through the graphics card, before the application object
+    // exists: the engine's library is then loaded at once, not with the first
+    // page, from the program's own folder.
+    static void useGraphicsCard();
     // Starts no zygote for the engine's unsandboxed helper processes, before the
     // application object exists: the network service runs inside the program, so
     // the map has no such helpers, and the idle zygote held about 9 MB. The
@@ -73,21 +62,20 @@ public:
     QString cacheFolder() const override;
 
 private:
-    void ensureEngine();
+    // Loads the engine's library and starts it with the first page; false, with
+    // the cause logged, when it cannot.
+    bool ensureEngine();
     // At the end of the event that gave scripts: sends them, unless all of
     // them may still wait.
     void scriptsGiven();
     // Sends the scripts held back so far; everything that reaches the page
     // calls it first, so nothing overtakes them.
     void sendHeldScripts();
-    void wireSignals();
-    void addRefreshKeys();
+    BrowserEngine::Events engineEvents();
 
     BrowserIdentity identity_;
-    std::unique_ptr<QWebEngineProfile> profile_;
-    std::unique_ptr<WebBrowserPage> page_;
     QPointer<QWidget> host_;
-    QPointer<QWebEngineView> view_;
+    std::unique_ptr<BrowserEngine> engine_;
     bool busy_ = false;
     bool failed_ = false;
     QStringList heldScripts_;

@@ -16,8 +16,7 @@ int main(int argc, char** argv) {
     vtl::platform::installMessageLog(QStringLiteral("VantrelleSkyplot"));
     vtl::platform::WebBrowser::useFewerProcesses();
     if (vtl::skyplot::mapUsesGraphicsCard(vtl::skyplot::ownSettingsFile())) {
-        // The embedded browser shares its drawing context with the widgets.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        vtl::platform::WebBrowser::useGraphicsCard();
     } else {
         vtl::platform::WebBrowser::useSoftwareRendering();
     }

@@ -86,9 +86,17 @@ before="$(listing "$xplane")"
 echo "== vantrelle-setup --bridge"
 "$root/usr/bin/vantrelle-setup" --bridge || fail "vantrelle-setup"
 norvane="$xplane/Norvane"
-for file in VantrelleSkyplot charts_skyplot/VantrelleChartManager mappage/index.html SimConnect.CFG; do
+for file in VantrelleSkyplot charts_skyplot/VantrelleChartManager libvantrelle-browser.so \
+    mappage/index.html SimConnect.CFG; do
     [ -f "$norvane/$file" ] || fail "$norvane/$file was not laid"
 done
+# The programs load the browser engine from the folder with the first page: it
+# must be whole there, with all it needs found on the system.
+if ldd "$norvane/libvantrelle-browser.so" | grep -q "not found"; then
+    fail "the browser engine's library lacks: $(ldd "$norvane/libvantrelle-browser.so" | grep "not found")"
+fi
+nm -D --defined-only "$norvane/libvantrelle-browser.so" | grep -qw vtlCreateBrowserEngine ||
+    fail "the browser engine's library has no entry point"
 laid="$(listing "$xplane")"
 again="$("$root/usr/bin/vantrelle-setup")" || fail "vantrelle-setup, second run"
 echo "$again"

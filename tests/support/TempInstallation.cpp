@@ -1,5 +1,6 @@
 #include "support/TempInstallation.h"
 
+#include "platform/BrowserEngine.h"
 #include "shared/FileUrl.h"
 
 #include <QDir>
@@ -26,6 +27,21 @@ TempInstallation::TempInstallation(const QString& pageFile) {
                QStringLiteral("[MapPage]\r\nurl=%1\r\nassets=%2\r\n")
                    .arg(FileToUrl(page + pageFile), FileToUrl(page + QStringLiteral("img/")))
                    .toUtf8());
+}
+
+bool copyMapProgram(const QString& folder) {
+    for (const char* name : {"VantrelleSkyplot", platform::kBrowserEngineLibrary}) {
+        const QString file = QString::fromLatin1(name);
+        if (!QFile::copy(QStringLiteral(VTL_APP_DIR "/") + file,
+                         folder + QLatin1Char('/') + file)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TempInstallation::addMapProgram() const {
+    return copyMapProgram(appFolder());
 }
 
 QString TempInstallation::xplaneFolder() const {

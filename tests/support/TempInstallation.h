@@ -8,6 +8,10 @@
 
 namespace vtl::test {
 
+// Copies the built map program and the browser engine's library it loads into
+// `folder`, as an installation has them; false when a copy fails.
+bool copyMapProgram(const QString& folder);
+
 class TempInstallation {
 public:
     // pageFile: a file of the bundled map page ("index.html", "recording.html").
@@ -22,6 +26,8 @@ public:
     void addAppFile(const QString& name, const QByteArray& contents = {}) const;
     // Adds a key to the section [MapPage] of mappage.ini.
     void addMapPageSetting(const QString& key, const QString& value) const;
+    // Copies the built map program into the folder (see copyMapProgram).
+    bool addMapProgram() const;
 
 private:
     QTemporaryDir m_root;

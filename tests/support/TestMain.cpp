@@ -1,3 +1,5 @@
+#include "platform/BrowserEngineLibrary.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <clocale>
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
     // The browser engine shares its drawing context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The test programs live apart from the programs and their browser engine.
+    vtl::platform::setBrowserEngineFolder(QStringLiteral(VTL_APP_DIR));
     // As the programs do: numbers use "." whatever the locale.
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());

@@ -4,6 +4,7 @@
 #include "platform/WindowBus.h"
 #include "support/RawBusPeer.h"
 #include "support/SimulatorPeer.h"
+#include "support/TempInstallation.h"
 #include "support/TopLevelWindows.h"
 
 #include <QDeadlineTimer>
@@ -70,7 +71,7 @@ protected:
         QDir().mkpath(app);
         QDir().mkpath(tree.filePath(QStringLiteral("X-Plane/Output/FMS Plans")));
         exe = app + QStringLiteral("/VantrelleSkyplot");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VTL_APP_DIR "/VantrelleSkyplot"), exe));
+        ASSERT_TRUE(test::copyMapProgram(app));
     }
     void TearDown() override {
         for (auto& process : copies) {
