@@ -92,7 +92,13 @@ WebBrowser::WebBrowser(QWidget* parentWidget, BrowserIdentity identity)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-WebBrowser::~WebBrowser() = default;
+WebBrowser::~WebBrowser() {
+    // The engine's view goes first; a host given to no window is ours to delete.
+    engine_.reset();
+    if (host_ != nullptr && host_->parent() == nullptr) {
+        delete host_.data();
+    }
+}
 
 bool WebBrowser::ensureEngine() {
     if (engine_) {
