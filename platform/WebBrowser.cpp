@@ -30,10 +30,6 @@ QString joinedScript(const QStringList& texts) {
            QStringLiteral(".forEach(function (text) { try { (0, eval)(text); } catch (e) {} })");
 }
 
-} // namespace
-
-namespace {
-
 // Adds the switch to the engine's command line unless the user gave it already.
 void addEngineSwitch(const QByteArray& name) {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -53,10 +49,8 @@ void WebBrowser::useSoftwareRendering() {
     // Mesa's software one brings LLVM, about 31 MB of the program's memory.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-        // The engine still asks for a GL context at start and says it has none;
+        // The engine still looks for a GL back end and says it found none;
         // drawn in software, that is as it should be.
-        dropMessage(QStringLiteral("QXcbIntegration: Cannot create platform OpenGL context, "
-                                   "neither GLX nor EGL are enabled"));
         dropMessage(QStringLiteral("No suitable graphics backend found"));
     }
     addEngineSwitch("--disable-gpu");
