@@ -166,6 +166,268 @@ QByteArray entryFileText(const QString& path) {
     return read.ok() ? read.bytes : QByteArray();
 }
 
+QString manifestPathIn(const QString& norvane) {
+    return norvane + QLatin1Char('/') + kManifestName;
+}
+
+QString changedSinceLaid(const QString& target) {
+    return QStringLiteral("%1: changed since vantrelle-setup laid it, left as it is").arg(target);
+}
+
+// What one run of NorvaneSetup::lay changes, worked out before anything is.
+struct LayPlan {
+    LayoutManifest before;             // the earlier run's record, or an empty one
+    LayoutManifest wanted;             // the record once this run is through
+    QMap<QString, QString> copies;     // target -> source; no source: an empty file
+    QStringList replaced;              // of the copies, those replacing a file of ours
+    QStringList stale;                 // ours, which the installed package no longer has
+    QStringList folders;               // to make, parents first
+    QMap<QString, QByteArray> entries; // menu entries to write, by path
+    QStringList kept;                  // left as they are, and why
+    QStringList conflicts;             // what is in the way and is not ours
+};
+
+// Each file to lay (relative path -> source): copied when missing, replaced
+// when it is ours and unchanged, kept when the user changed it.
+void planFiles(const QString& norvane, const QMap<QString, QString>& laid, LayPlan& plan) {
+    const QByteArray emptySha = QCryptographicHash::hash({}, QCryptographicHash::Sha256).toHex();
+    for (auto it = laid.cbegin(); it != laid.cend(); ++it) {
+        const QString& relative = it.key();
+        const QString target = norvane + QLatin1Char('/') + relative;
+        const QByteArray sourceSha = it.value().isEmpty() ? emptySha : sha256Of(it.value());
+        const QString parent = blockedParent(norvane, relative);
+        if (!parent.isEmpty()) {
+            plan.conflicts.append(parent);
+            continue;
+        }
+        if (!existsOrLinks(target)) {
+            plan.copies.insert(target, it.value());
+            plan.wanted.files.insert(relative, sourceSha);
+            continue;
+        }
+        if (!plan.before.files.contains(relative) || isLink(target) ||
+            !QFileInfo(target).isFile()) {
+            // The user's own bridge file does what ours would.
+            if (relative != NorvaneSetup::kBridgeFileName || plan.before.files.contains(relative)) {
+                plan.conflicts.append(target);
+            }
+            continue;
+        }
+        const QByteArray current = sha256Of(target);
+        if (current == sourceSha) {
+            plan.wanted.files.insert(relative, sourceSha);
+        } else if (current == plan.before.files.value(relative)) {
+            plan.copies.insert(target, it.value());
+            plan.replaced.append(target);
+            plan.wanted.files.insert(relative, sourceSha);
+        } else {
+            plan.kept.append(changedSinceLaid(target));
+        }
+    }
+}
+
+// Files of an older package that this one no longer has: removed when unchanged.
+void planStaleFiles(const QString& norvane, const QMap<QString, QString>& laid, LayPlan& plan) {
+    for (auto it = plan.before.files.cbegin(); it != plan.before.files.cend(); ++it) {
+        if (laid.contains(it.key())) {
+            continue;
+        }
+        const QString target = norvane + QLatin1Char('/') + it.key();
+        plan.wanted.files.remove(it.key());
+        if (!existsOrLinks(target)) {
+            continue;
+        }
+        if (blockedParent(norvane, it.key()).isEmpty() && !isLink(target) &&
+            sha256Of(target) == it.value()) {
+            plan.stale.append(target);
+        } else {
+            plan.kept.append(changedSinceLaid(target));
+        }
+    }
+}
+
+// The folders the copies need, parents first, and their place in the record.
+void planFolders(const QString& norvane, bool norvaneExists, LayPlan& plan) {
+    if (!norvaneExists) {
+        plan.folders.append(norvane);
+    }
+    for (const QString& target : plan.copies.keys()) {
+        QStringList chain;
+        for (QString folder = QFileInfo(target).path(); folder != norvane;
+             folder = QFileInfo(folder).path()) {
+            if (!QFileInfo(folder).isDir() && !plan.folders.contains(folder)) {
+                chain.prepend(folder);
+            }
+        }
+        plan.folders += chain;
+    }
+    for (const QString& folder : plan.folders) {
+        const QString relative =
+            folder == norvane ? QStringLiteral(".") : folder.mid(norvane.size() + 1);
+        if (!plan.wanted.folders.contains(relative)) {
+            plan.wanted.folders.append(relative);
+        }
+    }
+}
+
+// The menu entries: ours are replaced, a foreign one of the same name is not.
+// Gives why the run is refused, or nothing.
+QString planEntries(const QString& applicationsFolder, const QString& xplaneFolder, LayPlan& plan) {
+    for (const MenuProgram& program : menuPrograms()) {
+        const std::optional<QByteArray> text = desktopEntryText(program, xplaneFolder);
+        if (!text) {
+            return QStringLiteral("%1 has a control character in its path: a menu entry "
+                                  "cannot name it.")
+                .arg(xplaneFolder);
+        }
+        const QString path = entryPath(applicationsFolder, program);
+        if (existsOrLinks(path)) {
+            const QByteArray existing = entryFileText(path);
+            if (existing == *text) {
+                continue;
+            }
+            if (xplaneFolderOfEntry(existing).isEmpty()) {
+                return QStringLiteral("%1 is a menu entry vantrelle-setup did not write.")
+                    .arg(path);
+            }
+        }
+        plan.entries.insert(path, *text);
+    }
+    if (!plan.entries.isEmpty()) {
+        QString folder = applicationsFolder;
+        while (!QFileInfo(folder).isDir() && folder.contains(QLatin1Char('/'))) {
+            folder = QFileInfo(folder).path();
+        }
+        if (!canWriteIn(folder)) {
+            return QStringLiteral("You cannot write in %1.").arg(folder);
+        }
+    }
+    return {};
+}
+
+// Makes the changes, each undone if a later one fails; gives why it failed
+// (everything undone by then), or nothing.
+QString applyPlan(const LayPlan& plan, const QString& manifestPath, bool hadRecord,
+                  const QString& applicationsFolder) {
+    Journal journal;
+    const auto fail = [&journal](const QString& why) {
+        journal.rollBack();
+        return why;
+    };
+    for (const QString& folder : plan.folders) {
+        if (!QDir().mkdir(folder)) {
+            return fail(QStringLiteral("Cannot make the folder %1.").arg(folder));
+        }
+        journal.add([folder] { QDir().rmdir(folder); });
+    }
+    // A file about to be replaced or removed is set aside until the run is through.
+    QStringList backups;
+    const auto setAside = [&journal, &backups](const QString& path) {
+        const QString backup = path + QStringLiteral(".vantrelle-old");
+        QFile::remove(backup);
+        if (!QFile::rename(path, backup)) {
+            return false;
+        }
+        backups.append(backup);
+        journal.add([path, backup] {
+            QFile::remove(path);
+            QFile::rename(backup, path);
+        });
+        return true;
+    };
+    const auto written = [&journal](const QString& path) {
+        journal.add([path] { QFile::remove(path); });
+    };
+    if (hadRecord && !setAside(manifestPath)) {
+        return fail(QStringLiteral("Cannot replace %1.").arg(manifestPath));
+    }
+    if (!platform::writeFileAtomically(manifestPath, plan.wanted.text())) {
+        return fail(QStringLiteral("Cannot write %1.").arg(manifestPath));
+    }
+    if (!hadRecord) {
+        written(manifestPath);
+    }
+    for (auto it = plan.copies.cbegin(); it != plan.copies.cend(); ++it) {
+        const QString& target = it.key();
+        const bool replacing = plan.replaced.contains(target);
+        if (replacing && !setAside(target)) {
+            return fail(QStringLiteral("Cannot replace %1.").arg(target));
+        }
+        QString error;
+        if (it.value().isEmpty()) {
+            if (!platform::writeFileAtomically(target, {})) {
+                error = QStringLiteral("cannot write %1").arg(target);
+            }
+        } else {
+            error = copyFile(it.value(), target);
+        }
+        if (!error.isEmpty()) {
+            return fail(error.at(0).toUpper() + error.mid(1) + QLatin1Char('.'));
+        }
+        if (!replacing) {
+            written(target);
+        }
+    }
+    for (const QString& target : plan.stale) {
+        if (!setAside(target)) {
+            return fail(QStringLiteral("Cannot remove %1.").arg(target));
+        }
+    }
+    if (!plan.entries.isEmpty() && !QDir().mkpath(applicationsFolder)) {
+        return fail(QStringLiteral("Cannot make the folder %1.").arg(applicationsFolder));
+    }
+    for (auto it = plan.entries.cbegin(); it != plan.entries.cend(); ++it) {
+        const QString& path = it.key();
+        const bool existed = existsOrLinks(path);
+        if (existed && !setAside(path)) {
+            return fail(QStringLiteral("Cannot replace the menu entry %1.").arg(path));
+        }
+        if (!platform::writeFileAtomically(path, it.value())) {
+            return fail(QStringLiteral("Cannot write the menu entry %1.").arg(path));
+        }
+        if (!existed) {
+            written(path);
+        }
+    }
+    journal.commit([&backups] {
+        for (const QString& backup : backups) {
+            QFile::remove(backup);
+        }
+    });
+    return {};
+}
+
+// What the run did, a line each, for the user.
+QStringList whatWasDone(const LayPlan& plan, const QString& norvane, const QString& manifestPath) {
+    QStringList done;
+    const QString bridgeTarget = norvane + QLatin1Char('/') + NorvaneSetup::kBridgeFileName;
+    const bool bridgeLaid = plan.copies.contains(bridgeTarget);
+    const qsizetype added = plan.copies.size() - plan.replaced.size() - (bridgeLaid ? 1 : 0);
+    if (added > 0) {
+        done.append(QStringLiteral("laid %1 in %2").arg(files(added), norvane));
+    }
+    if (bridgeLaid) {
+        done.append(QStringLiteral("laid %1: the map program works through "
+                                   "vantrelle-simbridge, without the plug-in")
+                        .arg(bridgeTarget));
+    }
+    if (!plan.replaced.isEmpty()) {
+        done.append(QStringLiteral("replaced %1 with the installed package's")
+                        .arg(files(plan.replaced.size())));
+    }
+    if (!plan.stale.isEmpty()) {
+        done.append(QStringLiteral("removed %1 the installed package no longer has")
+                        .arg(files(plan.stale.size())));
+    }
+    for (auto it = plan.entries.cbegin(); it != plan.entries.cend(); ++it) {
+        done.append(QStringLiteral("wrote the menu entry %1").arg(it.key()));
+    }
+    if (done.isEmpty()) {
+        done.append(QStringLiteral("brought the record %1 up to date").arg(manifestPath));
+    }
+    return done;
+}
+
 } // namespace
 
 NorvaneSetup::NorvaneSetup(QString programFolder, QString xplaneFolder, QString applicationsFolder)
@@ -201,7 +463,7 @@ SetupReport NorvaneSetup::lay(bool bridge) const {
     if (existsOrLinks(norvane) && !norvaneInfo.isDir()) {
         return refused(QStringLiteral("%1 is there and is not a folder.").arg(norvane));
     }
-    const QString manifestPath = norvane + QLatin1Char('/') + kManifestName;
+    const QString manifestPath = manifestPathIn(norvane);
     const ManifestRead earlier = readManifest(manifestPath);
     if (!earlier.error.isEmpty()) {
         return refused(earlier.error + QLatin1Char('.'));
@@ -221,261 +483,48 @@ SetupReport NorvaneSetup::lay(bool bridge) const {
         return refused(QStringLiteral("You cannot write in %1.").arg(writable));
     }
 
-    LayoutManifest wanted = earlier.manifest.value_or(LayoutManifest{});
-    const LayoutManifest before = wanted;
-    QMap<QString, QString> copies; // target -> source, for files to write
-    QStringList replaced;          // of copies, those that replace an older file of ours
-    SetupReport report;
-
+    LayPlan plan;
+    plan.before = earlier.manifest.value_or(LayoutManifest{});
+    plan.wanted = plan.before;
     QMap<QString, QString> laid = sources;
-    if (bridge || before.files.contains(kBridgeFileName)) {
-        laid.insert(kBridgeFileName, QString()); // empty: no source, an empty file
+    if (bridge || plan.before.files.contains(kBridgeFileName)) {
+        laid.insert(kBridgeFileName, QString()); // no source: an empty file
     }
-    QStringList conflicts;
-    for (auto it = laid.cbegin(); it != laid.cend(); ++it) {
-        const QString& relative = it.key();
-        const QString target = norvane + QLatin1Char('/') + relative;
-        const QByteArray sourceSha =
-            it.value().isEmpty() ? QCryptographicHash::hash({}, QCryptographicHash::Sha256).toHex()
-                                 : sha256Of(it.value());
-        const QString parent = blockedParent(norvane, relative);
-        if (!parent.isEmpty()) {
-            conflicts.append(parent);
-            continue;
-        }
-        if (!existsOrLinks(target)) {
-            copies.insert(target, it.value());
-            wanted.files.insert(relative, sourceSha);
-            continue;
-        }
-        if (!before.files.contains(relative) || isLink(target) || !QFileInfo(target).isFile()) {
-            // The user's own bridge file does what ours would.
-            if (relative != kBridgeFileName || before.files.contains(relative)) {
-                conflicts.append(target);
-            }
-            continue;
-        }
-        const QByteArray current = sha256Of(target);
-        if (current == sourceSha) {
-            wanted.files.insert(relative, sourceSha);
-        } else if (current == before.files.value(relative)) {
-            copies.insert(target, it.value());
-            replaced.append(target);
-            wanted.files.insert(relative, sourceSha);
-        } else {
-            report.kept.append(
-                QStringLiteral("%1: changed since vantrelle-setup laid it, left as it is")
-                    .arg(target));
-        }
-    }
-    if (!conflicts.isEmpty()) {
+    planFiles(norvane, laid, plan);
+    if (!plan.conflicts.isEmpty()) {
         return refused(QStringLiteral("%1 holds something vantrelle-setup did not put there (%2). "
                                       "Move it away and run vantrelle-setup again.")
-                           .arg(norvane, someOf(conflicts)));
+                           .arg(norvane, someOf(plan.conflicts)));
     }
-    // Files of an older package that this one no longer has.
-    QStringList stale;
-    for (auto it = before.files.cbegin(); it != before.files.cend(); ++it) {
-        if (laid.contains(it.key())) {
-            continue;
-        }
-        const QString target = norvane + QLatin1Char('/') + it.key();
-        wanted.files.remove(it.key());
-        if (!existsOrLinks(target)) {
-            continue;
-        }
-        if (blockedParent(norvane, it.key()).isEmpty() && !isLink(target) &&
-            sha256Of(target) == it.value()) {
-            stale.append(target);
-        } else {
-            report.kept.append(
-                QStringLiteral("%1: changed since vantrelle-setup laid it, left as it is")
-                    .arg(target));
-        }
+    planStaleFiles(norvane, laid, plan);
+    planFolders(norvane, norvaneInfo.isDir(), plan);
+    const QString entriesRefused = planEntries(m_applicationsFolder, m_xplaneFolder, plan);
+    if (!entriesRefused.isEmpty()) {
+        return refused(entriesRefused);
     }
 
-    // The folders to make, parents first.
-    QStringList folders;
-    if (!norvaneInfo.isDir()) {
-        folders.append(norvane);
-    }
-    for (const QString& target : copies.keys()) {
-        QStringList chain;
-        for (QString folder = QFileInfo(target).path(); folder != norvane;
-             folder = QFileInfo(folder).path()) {
-            if (!QFileInfo(folder).isDir() && !folders.contains(folder)) {
-                chain.prepend(folder);
-            }
-        }
-        folders += chain;
-    }
-    for (const QString& folder : folders) {
-        const QString relative =
-            folder == norvane ? QStringLiteral(".") : folder.mid(norvane.size() + 1);
-        if (!wanted.folders.contains(relative)) {
-            wanted.folders.append(relative);
-        }
-    }
-
-    // The menu entries: ours are replaced, a foreign one of the same name is not.
-    QMap<QString, QByteArray> entries;
-    for (const MenuProgram& program : menuPrograms()) {
-        const std::optional<QByteArray> text = desktopEntryText(program, m_xplaneFolder);
-        if (!text) {
-            return refused(QStringLiteral("%1 has a control character in its path: a menu entry "
-                                          "cannot name it.")
-                               .arg(m_xplaneFolder));
-        }
-        const QString path = entryPath(m_applicationsFolder, program);
-        if (existsOrLinks(path)) {
-            const QByteArray existing = entryFileText(path);
-            if (existing == *text) {
-                continue;
-            }
-            if (xplaneFolderOfEntry(existing).isEmpty()) {
-                return refused(
-                    QStringLiteral("%1 is a menu entry vantrelle-setup did not write.").arg(path));
-            }
-        }
-        entries.insert(path, *text);
-    }
-    if (!entries.isEmpty()) {
-        QString folder = m_applicationsFolder;
-        while (!QFileInfo(folder).isDir() && folder.contains(QLatin1Char('/'))) {
-            folder = QFileInfo(folder).path();
-        }
-        if (!canWriteIn(folder)) {
-            return refused(QStringLiteral("You cannot write in %1.").arg(folder));
-        }
-    }
-
-    const bool manifestChanges = wanted.text() != before.text() || !earlier.manifest;
-    if (copies.isEmpty() && stale.isEmpty() && entries.isEmpty() && !manifestChanges) {
+    SetupReport report;
+    report.kept = plan.kept;
+    const bool recordChanges = plan.wanted.text() != plan.before.text() || !earlier.manifest;
+    if (plan.copies.isEmpty() && plan.stale.isEmpty() && plan.entries.isEmpty() && !recordChanges) {
         return report;
     }
-
-    // Changes, each undone if a later one fails.
-    Journal journal;
-    const auto fail = [&journal](const QString& why) {
-        journal.rollBack();
-        SetupReport failed;
-        failed.ok = false;
-        failed.error = why + QStringLiteral(" What this run had changed is undone.");
-        return failed;
-    };
-    for (const QString& folder : folders) {
-        if (!QDir().mkdir(folder)) {
-            return fail(QStringLiteral("Cannot make the folder %1.").arg(folder));
-        }
-        journal.add([folder] { QDir().rmdir(folder); });
+    const QString failed =
+        applyPlan(plan, manifestPath, earlier.manifest.has_value(), m_applicationsFolder);
+    if (!failed.isEmpty()) {
+        SetupReport undone;
+        undone.ok = false;
+        undone.error = failed + QStringLiteral(" What this run had changed is undone.");
+        return undone;
     }
-    // A file about to be replaced or removed is set aside until the run is through.
-    QStringList backups;
-    const auto setAside = [&journal, &backups](const QString& path) {
-        const QString backup = path + QStringLiteral(".vantrelle-old");
-        QFile::remove(backup);
-        if (!QFile::rename(path, backup)) {
-            return false;
-        }
-        backups.append(backup);
-        journal.add([path, backup] {
-            QFile::remove(path);
-            QFile::rename(backup, path);
-        });
-        return true;
-    };
-    const auto written = [&journal](const QString& path) {
-        journal.add([path] { QFile::remove(path); });
-    };
-    if (earlier.manifest && !setAside(manifestPath)) {
-        return fail(QStringLiteral("Cannot replace %1.").arg(manifestPath));
-    }
-    if (!platform::writeFileAtomically(manifestPath, wanted.text())) {
-        return fail(QStringLiteral("Cannot write %1.").arg(manifestPath));
-    }
-    if (!earlier.manifest) {
-        written(manifestPath);
-    }
-    for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
-        const QString& target = it.key();
-        const bool replacing = replaced.contains(target);
-        if (replacing && !setAside(target)) {
-            return fail(QStringLiteral("Cannot replace %1.").arg(target));
-        }
-        QString error;
-        if (it.value().isEmpty()) {
-            if (!platform::writeFileAtomically(target, {})) {
-                error = QStringLiteral("cannot write %1").arg(target);
-            }
-        } else {
-            error = copyFile(it.value(), target);
-        }
-        if (!error.isEmpty()) {
-            return fail(error.at(0).toUpper() + error.mid(1) + QLatin1Char('.'));
-        }
-        if (!replacing) {
-            written(target);
-        }
-    }
-    for (const QString& target : stale) {
-        if (!setAside(target)) {
-            return fail(QStringLiteral("Cannot remove %1.").arg(target));
-        }
-    }
-    if (!entries.isEmpty() && !QDir().mkpath(m_applicationsFolder)) {
-        return fail(QStringLiteral("Cannot make the folder %1.").arg(m_applicationsFolder));
-    }
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        const QString& path = it.key();
-        const bool existed = existsOrLinks(path);
-        if (existed && !setAside(path)) {
-            return fail(QStringLiteral("Cannot replace the menu entry %1.").arg(path));
-        }
-        if (!platform::writeFileAtomically(path, it.value())) {
-            return fail(QStringLiteral("Cannot write the menu entry %1.").arg(path));
-        }
-        if (!existed) {
-            written(path);
-        }
-    }
-    journal.commit([&backups] {
-        for (const QString& backup : backups) {
-            QFile::remove(backup);
-        }
-    });
-
-    const QString bridgeTarget = norvane + QLatin1Char('/') + kBridgeFileName;
-    const bool bridgeLaid = copies.contains(bridgeTarget);
-    const qsizetype added = copies.size() - replaced.size() - (bridgeLaid ? 1 : 0);
-    if (added > 0) {
-        report.done.append(QStringLiteral("laid %1 in %2").arg(files(added), norvane));
-    }
-    if (bridgeLaid) {
-        report.done.append(QStringLiteral("laid %1: the map program works through "
-                                          "vantrelle-simbridge, without the plug-in")
-                               .arg(bridgeTarget));
-    }
-    if (!replaced.isEmpty()) {
-        report.done.append(
-            QStringLiteral("replaced %1 with the installed package's").arg(files(replaced.size())));
-    }
-    if (!stale.isEmpty()) {
-        report.done.append(QStringLiteral("removed %1 the installed package no longer has")
-                               .arg(files(stale.size())));
-    }
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-        report.done.append(QStringLiteral("wrote the menu entry %1").arg(it.key()));
-    }
-    if (report.done.isEmpty()) {
-        report.done.append(QStringLiteral("brought the record %1 up to date").arg(manifestPath));
-    }
+    report.done = whatWasDone(plan, norvane, manifestPath);
     return report;
 }
 
 SetupReport NorvaneSetup::remove() const {
     SetupReport report;
     const QString norvane = norvaneFolder();
-    const QString manifestPath = norvane + QLatin1Char('/') + kManifestName;
+    const QString manifestPath = manifestPathIn(norvane);
     const ManifestRead earlier = readManifest(manifestPath);
     if (!earlier.error.isEmpty()) {
         return refused(earlier.error + QLatin1Char('.'));
@@ -493,9 +542,7 @@ SetupReport NorvaneSetup::remove() const {
                 continue;
             }
             if (isLink(target) || sha256Of(target) != it.value()) {
-                report.kept.append(
-                    QStringLiteral("%1: changed since vantrelle-setup laid it, left as it is")
-                        .arg(target));
+                report.kept.append(changedSinceLaid(target));
                 continue;
             }
             if (!QFile::remove(target)) {
