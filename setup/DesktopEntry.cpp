@@ -1,5 +1,7 @@
 #include "setup/DesktopEntry.h"
 
+#include "setup/LayoutManifest.h"
+
 #include <QList>
 
 namespace vtl::setup {
@@ -90,7 +92,7 @@ std::optional<QByteArray> desktopEntryText(const MenuProgram& program,
     if (hasControlCharacter(xplaneFolder)) {
         return std::nullopt;
     }
-    const QString exe = xplaneFolder + QStringLiteral("/Norvane/") + program.relativePath;
+    const QString exe = norvaneFolderIn(xplaneFolder) + QLatin1Char('/') + program.relativePath;
     const QStringList lines = {
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),

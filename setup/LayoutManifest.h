@@ -20,6 +20,16 @@ namespace vtl::setup {
 
 inline const QString kManifestName = QStringLiteral(".vantrelle-setup");
 
+// The programs' folder inside an X-Plane folder, where they expect to run and
+// where the record lies.
+inline QString norvaneFolderIn(const QString& xplaneFolder) {
+    return xplaneFolder + QStringLiteral("/Norvane");
+}
+// The record's path in a Norvane folder.
+inline QString manifestPathIn(const QString& norvaneFolder) {
+    return norvaneFolder + QLatin1Char('/') + kManifestName;
+}
+
 struct LayoutManifest {
     QStringList folders;             // made by the setup, parents first; "." is Norvane itself
     QMap<QString, QByteArray> files; // relative path -> SHA-256 in hex, lower case

@@ -166,10 +166,6 @@ QByteArray entryFileText(const QString& path) {
     return read.ok() ? read.bytes : QByteArray();
 }
 
-QString manifestPathIn(const QString& norvane) {
-    return norvane + QLatin1Char('/') + kManifestName;
-}
-
 QString changedSinceLaid(const QString& target) {
     return QStringLiteral("%1: changed since vantrelle-setup laid it, left as it is").arg(target);
 }
@@ -435,7 +431,7 @@ NorvaneSetup::NorvaneSetup(QString programFolder, QString xplaneFolder, QString 
       m_applicationsFolder(std::move(applicationsFolder)) {}
 
 QString NorvaneSetup::norvaneFolder() const {
-    return m_xplaneFolder + QStringLiteral("/Norvane");
+    return norvaneFolderIn(m_xplaneFolder);
 }
 
 SetupReport NorvaneSetup::lay(bool bridge) const {

@@ -2,6 +2,7 @@
 // ([X-Plane]/Norvane), adds the menu entries, and takes them away again.
 
 #include "platform/Paths.h"
+#include "setup/LayoutManifest.h"
 #include "setup/NorvaneSetup.h"
 #include "setup/XPlaneFolders.h"
 
@@ -47,8 +48,8 @@ QStringList candidateFolders(bool setUpOnly, QStringList* passedOver) {
         const QString why = vtl::setup::whyNotXPlaneFolder(folder);
         if (!why.isEmpty()) {
             passedOver->append(QStringLiteral("%1 (%2)").arg(folder, why));
-        } else if (setUpOnly &&
-                   !QFileInfo::exists(folder + QStringLiteral("/Norvane/.vantrelle-setup"))) {
+        } else if (setUpOnly && !QFileInfo::exists(vtl::setup::manifestPathIn(
+                                    vtl::setup::norvaneFolderIn(folder)))) {
             passedOver->append(QStringLiteral("%1 (not set up)").arg(folder));
         } else {
             found.append(folder);
@@ -125,12 +126,15 @@ int main(int argc, char** argv) {
         xplane = QDir::cleanPath(QDir::current().absoluteFilePath(named.first()));
     } else {
         const QStringList found = candidateFolders(parser.isSet(remove), &passedOver);
-        QStringList alreadyNamed;
-        const QStringList xplaneFolders = candidateFolders(false, &alreadyNamed);
-        if (parser.isSet(remove) && found.isEmpty() && !xplaneFolders.isEmpty()) {
-            out() << "vantrelle-setup had laid nothing in "
-                  << xplaneFolders.join(QStringLiteral(", ")) << ".\n";
-            return 0;
+        if (parser.isSet(remove) && found.isEmpty()) {
+            // Nothing to take away is no failure when X-Plane is there.
+            QStringList alreadyNamed;
+            const QStringList xplaneFolders = candidateFolders(false, &alreadyNamed);
+            if (!xplaneFolders.isEmpty()) {
+                out() << "vantrelle-setup had laid nothing in "
+                      << xplaneFolders.join(QStringLiteral(", ")) << ".\n";
+                return 0;
+            }
         }
         if (found.size() != 1) {
             err() << "vantrelle-setup: "
