@@ -62,7 +62,23 @@ constexpr std::uint32_t kChartLoadDelayMs = 500;
 // the map is never further behind than this. The page's own zoom is read this
 // often, for a zoom the user made in the page.
 constexpr std::chrono::milliseconds kUnseenReportWait{1000};
+// A report that only turns the aircraft's picture waits at most this long for
+// the next that moves it: at cruise the two are drawn as one frame, and the
+// picture is never more than this behind the heading.
+constexpr std::chrono::milliseconds kNewPictureWait{500};
 constexpr qint64 kPageZoomReadMs = 1000;
+
+std::chrono::milliseconds waitBeforeShowing(MapChange change) {
+    switch (change) {
+    case MapChange::Place:
+        return std::chrono::milliseconds{0};
+    case MapChange::Picture:
+        return kNewPictureWait;
+    case MapChange::Nothing:
+        break;
+    }
+    return kUnseenReportWait;
+}
 
 QString messageBoxFolderText(const QString& folder) {
     return QStringLiteral(
@@ -653,10 +669,10 @@ void TfrmMain_Skyplot::btnConnectSkyplotClick() {
 std::int64_t TfrmMain_Skyplot::WMCopyData(std::uint64_t dwData, const QByteArray& data) {
     if (const auto record = m_connection->recordFrom(dwData, data)) {
         // A report that moves nothing on the screen goes to the page with a later one.
-        const bool shows = m_pacing.changesMap(record->Latitude(), record->Longitude(),
-                                               m_aircraft->PictureFor(*record), m_pageZoom->zoom());
-        const platform::ScriptsMayWait mayWait(*brwSkyplot, shows ? std::chrono::milliseconds{0}
-                                                                  : kUnseenReportWait);
+        const MapChange change =
+            m_pacing.changeOf(record->Latitude(), record->Longitude(),
+                              m_aircraft->PictureFor(*record), m_pageZoom->zoom());
+        const platform::ScriptsMayWait mayWait(*brwSkyplot, waitBeforeShowing(change));
         m_aircraft->UpdateAircraft(*record);
         m_flight->recordDrawn(*record);
         m_sharing->map().setAircraft(m_aircraft->AircraftLat(), m_aircraft->AircraftLon(),

@@ -1,5 +1,6 @@
-// Which position reports change the map: a whole pixel of the page's own
-// projection at the zoom shown, another picture, another zoom.
+// What position reports change on the map: a whole pixel of the page's own
+// projection at the zoom shown or another zoom moves it; another picture alone
+// only turns it.
 
 #include "skyplot/RecordPacing.h"
 
@@ -15,7 +16,7 @@ struct Report {
     double lon;
     int picture;
     int zoom;
-    bool changesMap;
+    MapChange change;
 };
 
 struct PacingCase {
@@ -28,31 +29,46 @@ struct PacingCase {
 // pixel only half a pixel away.
 constexpr double kLon = 45000.0 * 360.0 / 262144.0 - 180.0;
 constexpr double kPixel = 360.0 / 262144.0;
+constexpr MapChange kNothing = MapChange::Nothing;
+constexpr MapChange kPicture = MapChange::Picture;
+constexpr MapChange kPlace = MapChange::Place;
 
 const PacingCase kCases[] = {
-    {"firstReportShows", {{47.5, kLon, 90, 10, true}}},
-    {"sameReportAgainDoesNot", {{47.5, kLon, 90, 10, true}, {47.5, kLon, 90, 10, false}}},
+    {"firstReportShows", {{47.5, kLon, 90, 10, kPlace}}},
+    {"sameReportAgainDoesNot", {{47.5, kLon, 90, 10, kPlace}, {47.5, kLon, 90, 10, kNothing}}},
     {"aTenthOfAPixelDoesNot",
-     {{47.5, kLon, 90, 10, true}, {47.5, kLon + 0.1 * kPixel, 90, 10, false}}},
-    {"aPixelEastShows", {{47.5, kLon, 90, 10, true}, {47.5, kLon + 1.2 * kPixel, 90, 10, true}}},
-    {"aPixelNorthShows", {{47.5, kLon, 0, 10, true}, {47.5 + 1.2 * kPixel, kLon, 0, 10, true}}},
+     {{47.5, kLon, 90, 10, kPlace}, {47.5, kLon + 0.1 * kPixel, 90, 10, kNothing}}},
+    {"aPixelEastShows",
+     {{47.5, kLon, 90, 10, kPlace}, {47.5, kLon + 1.2 * kPixel, 90, 10, kPlace}}},
+    {"aPixelNorthShows", {{47.5, kLon, 0, 10, kPlace}, {47.5 + 1.2 * kPixel, kLon, 0, 10, kPlace}}},
     // Small steps add up: the pixel is counted from the last report shown.
     {"smallStepsAddUpToAPixel",
-     {{47.5, kLon, 90, 10, true},
-      {47.5, kLon + 0.2 * kPixel, 90, 10, false},
-      {47.5, kLon + 0.4 * kPixel, 90, 10, false},
-      {47.5, kLon + 0.6 * kPixel, 90, 10, true},
-      {47.5, kLon + 0.8 * kPixel, 90, 10, false}}},
-    {"anotherPictureShows", {{47.5, kLon, 90, 10, true}, {47.5, kLon, 100, 10, true}}},
-    {"anotherZoomShows", {{47.5, kLon, 90, 10, true}, {47.5, kLon, 90, 11, true}}},
+     {{47.5, kLon, 90, 10, kPlace},
+      {47.5, kLon + 0.2 * kPixel, 90, 10, kNothing},
+      {47.5, kLon + 0.4 * kPixel, 90, 10, kNothing},
+      {47.5, kLon + 0.6 * kPixel, 90, 10, kPlace},
+      {47.5, kLon + 0.8 * kPixel, 90, 10, kNothing}}},
+    // Another picture on the same pixel is a change of its own, which may wait
+    // for the next move; with a move it is that move.
+    {"anotherPictureOnTheSamePixel",
+     {{47.5, kLon, 90, 10, kPlace},
+      {47.5, kLon, 100, 10, kPicture},
+      {47.5, kLon, 100, 10, kNothing}}},
+    {"anotherPictureWithAMove",
+     {{47.5, kLon, 90, 10, kPlace}, {47.5, kLon + 1.2 * kPixel, 100, 10, kPlace}}},
+    {"theMoveAfterAPictureStillShows",
+     {{47.5, kLon, 90, 10, kPlace},
+      {47.5, kLon + 0.2 * kPixel, 100, 10, kPicture},
+      {47.5, kLon + 0.6 * kPixel, 100, 10, kPlace}}},
+    {"anotherZoomShows", {{47.5, kLon, 90, 10, kPlace}, {47.5, kLon, 90, 11, kPlace}}},
     // At zoom 18 a tenth of a pixel at zoom 10 is 25 pixels.
     {"theSameStepAtAHighZoomShows",
-     {{47.5, kLon, 90, 18, true}, {47.5, kLon + 0.1 * kPixel, 90, 18, true}}},
+     {{47.5, kLon, 90, 18, kPlace}, {47.5, kLon + 0.1 * kPixel, 90, 18, kPlace}}},
     // The page stops the map at 85.05 degrees: further north is the same pixel.
-    {"beyondTheMapsEdgeIsItsEdge", {{86.0, 10.0, 0, 10, true}, {88.0, 10.0, 0, 10, false}}},
+    {"beyondTheMapsEdgeIsItsEdge", {{86.0, 10.0, 0, 10, kPlace}, {88.0, 10.0, 0, 10, kNothing}}},
     {"aNumberTheMapRefusesAlwaysGoes",
-     {{std::numeric_limits<double>::quiet_NaN(), 10.0, 0, 10, true},
-      {std::numeric_limits<double>::quiet_NaN(), 10.0, 0, 10, true}}},
+     {{std::numeric_limits<double>::quiet_NaN(), 10.0, 0, 10, kPlace},
+      {std::numeric_limits<double>::quiet_NaN(), 10.0, 0, 10, kPlace}}},
 };
 
 class RecordPacingCases : public testing::TestWithParam<PacingCase> {};
@@ -62,8 +78,7 @@ TEST_P(RecordPacingCases, ReportsChangeTheMapOnlyByAWholePixelOrAnotherPicture) 
     const PacingCase& c = GetParam();
     for (std::size_t i = 0; i < c.reports.size(); ++i) {
         const Report& r = c.reports[i];
-        EXPECT_EQ(pacing.changesMap(r.lat, r.lon, r.picture, r.zoom), r.changesMap)
-            << "report " << i;
+        EXPECT_EQ(pacing.changeOf(r.lat, r.lon, r.picture, r.zoom), r.change) << "report " << i;
     }
 }
 
@@ -74,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Reports, RecordPacingCases, testing::ValuesIn(kCases),
 
 TEST(RecordPacing, AfterAResetTheNextReportShows) {
     RecordPacing pacing;
-    EXPECT_TRUE(pacing.changesMap(47.5, -122.3, 90, 10));
+    EXPECT_EQ(pacing.changeOf(47.5, -122.3, 90, 10), kPlace);
     pacing.reset();
-    EXPECT_TRUE(pacing.changesMap(47.5, -122.3, 90, 10));
-    EXPECT_FALSE(pacing.changesMap(47.5, -122.3, 90, 10));
+    EXPECT_EQ(pacing.changeOf(47.5, -122.3, 90, 10), kPlace);
+    EXPECT_EQ(pacing.changeOf(47.5, -122.3, 90, 10), kNothing);
 }
 
 } // namespace
