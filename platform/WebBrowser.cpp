@@ -18,16 +18,44 @@ namespace vtl::platform {
 
 namespace {
 
-// One script that runs each of `texts` in turn as a script of its own: the
-// global eval keeps every one apart, so one that does not parse or that throws
-// stops none of the others, and a `var` it declares stays global.
+// Carries out one text as a script of its own: the global eval keeps every one
+// apart, so one that does not parse or that throws stops none of the others,
+// and a `var` it declares stays global. A page may carry out the texts it
+// knows without eval, which compiles every text anew: window.vtlRunScript(text)
+// answers true when it did.
+const QString kRunOne = QStringLiteral(
+    "function (text) { try { if (!(window.vtlRunScript && window.vtlRunScript(text))) {"
+    " (0, eval)(text); } } catch (e) {} }");
+
+QString jsonList(const QStringList& texts) {
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+}
+
+// One script that carries out each of `texts` in turn.
 QString joinedScript(const QStringList& texts) {
     if (texts.size() == 1) {
         return texts.front();
     }
-    return QString::fromUtf8(
-               QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact)) +
-           QStringLiteral(".forEach(function (text) { try { (0, eval)(text); } catch (e) {} })");
+    return jsonList(texts) + QStringLiteral(".forEach(") + kRunOne + QStringLiteral(")");
+}
+
+// As above, and its value is the list of the values of the texts at `asked`
+// (ascending), in that order; undefined for one that failed. Only those are
+// handed back: a pan's value is the whole map.
+QString joinedScript(const QStringList& texts, const QList<qsizetype>& asked) {
+    QJsonArray indexes;
+    for (const qsizetype index : asked) {
+        indexes.append(static_cast<qint64>(index));
+    }
+    return QStringLiteral("(function (texts, asked) { var answers = [], runOne = ") + kRunOne +
+           QStringLiteral("; texts.forEach(function (text, i) {"
+                          " if (asked.indexOf(i) < 0) { runOne(text); return; }"
+                          " var value; try { value = (0, eval)(text); } catch (e) {}"
+                          " answers.push(value); }); return answers; })(") +
+           jsonList(texts) + QStringLiteral(", ") +
+           QString::fromUtf8(QJsonDocument(indexes).toJson(QJsonDocument::Compact)) +
+           QStringLiteral(")");
 }
 
 // Adds the switch to the engine's command line unless the user gave it already.
@@ -157,10 +185,23 @@ void WebBrowser::ExecScript(const QString& text) {
     if (!engine_) {
         return;
     }
-    if (!mayWaitFor_) {
+    hold(text);
+}
+
+void WebBrowser::Ask(const QString& question, const ScriptAnswer& answer) {
+    if (!engine_ || mayWaitFor_.empty()) {
+        ExecScript(question, answer);
+        return;
+    }
+    heldQuestions_.push_back({heldScripts_.size(), answer});
+    hold(question);
+}
+
+void WebBrowser::hold(const QString& text) {
+    if (mayWaitFor_.empty()) {
         heldMayWait_ = false;
-    } else if (heldScripts_.isEmpty() || QDeadlineTimer(*mayWaitFor_) < heldUntil_) {
-        heldUntil_ = QDeadlineTimer(*mayWaitFor_);
+    } else if (heldScripts_.isEmpty() || QDeadlineTimer(mayWaitFor_.back()) < heldUntil_) {
+        heldUntil_ = QDeadlineTimer(mayWaitFor_.back());
     }
     heldScripts_.append(text);
     if (!scriptsGivenQueued_) {
@@ -179,11 +220,13 @@ void WebBrowser::ExecScript(const QString& text, const ScriptAnswer& answer) {
 }
 
 void WebBrowser::beginScriptsMayWait(std::chrono::milliseconds upTo) {
-    mayWaitFor_ = upTo;
+    mayWaitFor_.push_back(upTo);
 }
 
 void WebBrowser::endScriptsMayWait() {
-    mayWaitFor_.reset();
+    if (!mayWaitFor_.empty()) {
+        mayWaitFor_.pop_back();
+    }
 }
 
 void WebBrowser::scriptsGiven() {
@@ -206,9 +249,24 @@ void WebBrowser::sendHeldScripts() {
         return;
     }
     const QStringList texts = std::exchange(heldScripts_, {});
-    if (engine_) {
-        engine_->runJavaScript(joinedScript(texts));
+    const std::vector<HeldQuestion> questions = std::exchange(heldQuestions_, {});
+    if (!engine_) {
+        return;
     }
+    if (questions.empty()) {
+        engine_->runJavaScript(joinedScript(texts));
+        return;
+    }
+    QList<qsizetype> asked;
+    for (const HeldQuestion& question : questions) {
+        asked.append(question.index);
+    }
+    engine_->runJavaScript(joinedScript(texts, asked), [questions](const QVariant& values) {
+        const QVariantList answers = values.toList();
+        for (std::size_t i = 0; i < questions.size(); ++i) {
+            questions[i].answer(answers.value(static_cast<qsizetype>(i)));
+        }
+    });
 }
 
 QString WebBrowser::cacheFolder() const {

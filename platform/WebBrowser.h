@@ -13,7 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -55,6 +55,11 @@ public:
     // processes about a millisecond of processor time, whatever it carries.
     // A script that fails does not stop the ones after it.
     void ExecScript(const QString& text, const ScriptAnswer& answer) override;
+    // A question asked while scripts may wait is held with them, in its place
+    // among them, and answered when they go: the map program's question every
+    // second costs the page no message of its own and sends nothing early.
+    void Ask(const QString& question, const ScriptAnswer& answer) override;
+    // Scopes nest: the innermost one's wait holds for the scripts given in it.
     void beginScriptsMayWait(std::chrono::milliseconds upTo) override;
     void endScriptsMayWait() override;
 
@@ -65,6 +70,8 @@ private:
     // Loads the engine's library and starts it with the first page; false, with
     // the cause logged, when it cannot.
     bool ensureEngine();
+    // Keeps a script to go with the others, and when it must go at the latest.
+    void hold(const QString& text);
     // At the end of the event that gave scripts: sends them, unless all of
     // them may still wait.
     void scriptsGiven();
@@ -78,10 +85,15 @@ private:
     std::unique_ptr<BrowserEngine> engine_;
     bool busy_ = false;
     bool failed_ = false;
+    struct HeldQuestion {
+        qsizetype index = 0; // among heldScripts_
+        ScriptAnswer answer;
+    };
     QStringList heldScripts_;
-    bool heldMayWait_ = true;                             // every held script may wait
-    QDeadlineTimer heldUntil_;                            // when the first of them must go
-    std::optional<std::chrono::milliseconds> mayWaitFor_; // inside ScriptsMayWait
+    std::vector<HeldQuestion> heldQuestions_;
+    bool heldMayWait_ = true;                           // every held script may wait
+    QDeadlineTimer heldUntil_;                          // when the first of them must go
+    std::vector<std::chrono::milliseconds> mayWaitFor_; // open ScriptsMayWait scopes
     bool scriptsGivenQueued_ = false;
     QTimer* waitTimer_ = nullptr;
 };

@@ -41,6 +41,8 @@ int PageZoom::zoom() {
         m_lastAskedMs = now;
         const QPointer<PageZoom> self(this);
         const int generation = m_generation;
+        // The question goes with the scripts the page gets next.
+        const platform::ScriptsMayWait mayWait(m_browser, std::chrono::milliseconds{m_askEveryMs});
         m_browser.Ask(QStringLiteral("map.getZoom()"), [self, generation](const QVariant& answer) {
             if (self && self->m_generation == generation) {
                 if (const auto read = zoomFrom(answer)) {

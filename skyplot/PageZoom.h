@@ -2,7 +2,8 @@
 
 // The zoom the page shows. The program sets it through the zoom counter, but
 // the user may zoom the page itself (the wheel, a double click, its keys); the
-// page is asked again now and then while reports come.
+// page is asked again now and then while reports come, the question going with
+// the scripts the page gets next.
 
 #include <QObject>
 #include <functional>

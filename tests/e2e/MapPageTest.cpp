@@ -298,6 +298,67 @@ TEST_F(MapPageTest, ScriptErrorIsDroppedAndTheNextScriptRuns) {
     EXPECT_EQ(plane.value(QStringLiteral("lng")).toDouble(), 20.0);
 }
 
+// The page carries out the program's most frequent texts without eval. For each
+// text the calls it makes, recorded by stand-ins for the page's functions, are
+// the ones eval makes of the same text; a text that is not one of its forms is
+// left to eval.
+TEST_F(MapPageTest, TextsCarriedOutWithoutEvalMakeTheCallsEvalMakes) {
+    struct Case {
+        const char* text;
+        bool runsWithoutEval;
+    };
+    const Case cases[] = {
+        {"map.panTo(new google.maps.LatLng(47.3117843454299, -122.42))", true},
+        {"map.panTo(new google.maps.LatLng(-0, 1e-7))", true},
+        {"map.panTo(new google.maps.LatLng(.5, 180.))", true},
+        {"map.panTo(new google.maps.LatLng(1.5E+2, -33))", true},
+        {"removePlane()", true},
+        {R"(drawPlaneMarker("file://localhost/a b/img/plane350.png", "47.5", "-122.25", "Aircraft"))",
+         true},
+        {R"(drawPlaneMarker("", "", "", ""))", true},
+        {"moveTrackEnd(47.5527948, -122.4190630)", true},
+        {"extendTrack(47.5515445, -122.4197190, false)", true},
+        {"extendTrack(-47, 0.5, true)", true},
+        // Left to eval: escapes, other spacing, other forms, anything more.
+        {R"(drawPlaneMarker("a\"b.png", "1", "2", "Aircraft"))", false},
+        {R"(drawPlaneMarker('p.png', '1', '2', 'Aircraft'))", false},
+        {"map.panTo(new google.maps.LatLng(1,2))", false},
+        {"map.panTo(new google.maps.LatLng(1, 2)); removePlane()", false},
+        {"map.panTo(new google.maps.LatLng(0x10, 2))", false},
+        {"map.panTo(new google.maps.LatLng(+1, 2))", false},
+        {"extendTrack(1, 2, 0)", false},
+        {"removePlane();", false},
+        {"zoomIn()", false},
+    };
+    ASSERT_EQ(page.evaluate(QStringLiteral(R"(
+        window.calls = [];
+        function record(name) {
+            return function () { calls.push([name].concat(Array.prototype.slice.call(arguments))); };
+        }
+        window.map = { panTo: function (p) { calls.push(["panTo", p.lat(), p.lng(),
+                                                         Object.is(p.lat(), -0), Object.is(p.lng(), -0)]); } };
+        ["removePlane", "drawPlaneMarker", "moveTrackEnd", "extendTrack", "zoomIn"]
+            .forEach(function (name) { window[name] = record(name); });
+        true)")),
+              QVariant(true));
+    for (const Case& c : cases) {
+        const QString text = jsString(QString::fromUtf8(c.text));
+        const QJsonValue result = page.evaluateJson(
+            QStringLiteral("(function () { calls = []; var ran = vtlRunScript(%1);"
+                           " var runner = calls; calls = []; (0, eval)(%1);"
+                           " return { ran: ran, runner: runner, eval: calls }; })()")
+                .arg(text));
+        const QJsonObject r = result.toObject();
+        EXPECT_EQ(r.value(QStringLiteral("ran")).toBool(), c.runsWithoutEval) << c.text;
+        if (c.runsWithoutEval) {
+            EXPECT_EQ(r.value(QStringLiteral("runner")), r.value(QStringLiteral("eval"))) << c.text;
+            EXPECT_FALSE(r.value(QStringLiteral("eval")).toArray().isEmpty()) << c.text;
+        } else {
+            EXPECT_TRUE(r.value(QStringLiteral("runner")).toArray().isEmpty()) << c.text;
+        }
+    }
+}
+
 TEST_F(MapPageTest, PlanMarkerOpensItsInfoWindowWhenClicked) {
     page.browser().ExecScript(
         QStringLiteral(R"(drawFltPlnMarker("w.png", "0", "0", "<b id='info'>KSEA</b>"))"));

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QWebEngineView>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace vtl::test {
@@ -183,6 +183,37 @@ TEST(WebBrowser, ScriptsThatMayWaitGoWithTheNextOrWhenTheirTimeIsUp) {
     }
     EXPECT_EQ(page.evaluate(QStringLiteral("window.asked")),
               QVariant(QStringLiteral("before the question")));
+}
+
+// A question asked while scripts may wait goes with them and is answered in its
+// place among them: it sees the scripts given before it and none after.
+TEST(WebBrowser, AQuestionAskedWhileScriptsMayWaitGoesWithThem) {
+    PageFixture page;
+    ASSERT_TRUE(page.load(bundledPageUrl()));
+    Browser& browser = page.browser();
+    std::vector<QVariant> answers;
+    const auto keep = [&answers](const QVariant& answer) { answers.push_back(answer); };
+    {
+        const platform::ScriptsMayWait mayWait(browser, std::chrono::hours{1});
+        browser.ExecScript(QStringLiteral("window.seen = ['before']"));
+        browser.Ask(QStringLiteral("window.seen.join(', ')"), keep);
+        browser.ExecScript(QStringLiteral("window.seen.push('after')"));
+        browser.Ask(QStringLiteral("window.seen.join(', ')"), keep);
+        browser.Ask(QStringLiteral("throw new Error('refused')"), keep);
+        browser.Ask(QStringLiteral("(("), keep); // does not parse
+        browser.Ask(QStringLiteral("window.seen.length"), keep);
+    }
+    browser.ExecScript(QStringLiteral("window.seen.push('later')"));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 5; }, kScriptTimeout));
+    EXPECT_EQ(answers[0], QVariant(QStringLiteral("before")));
+    EXPECT_EQ(answers[1], QVariant(QStringLiteral("before, after")));
+    EXPECT_FALSE(answers[2].isValid() && !answers[2].isNull())
+        << answers[2].toString().toStdString();
+    EXPECT_FALSE(answers[3].isValid() && !answers[3].isNull())
+        << answers[3].toString().toStdString();
+    EXPECT_EQ(answers[4].toInt(), 2);
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.seen.join(', ')")),
+              QVariant(QStringLiteral("before, after, later")));
 }
 
 TEST(WebBrowser, ScriptDialogsDoNotBlockAndNewWindowsDoNotOpen) {
