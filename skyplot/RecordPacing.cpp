@@ -24,15 +24,15 @@ MapChange RecordPacing::changeOf(double latitude, double longitude, int pictureN
     const double x = (longitude + 180.0) / 360.0 * worldPixels;
     const double northing = flight::mercatorY(std::clamp(latitude, -kMaxLatitude, kMaxLatitude));
     const double y = (0.5 - northing / (2 * std::numbers::pi)) * worldPixels;
-    const Shown now{std::llround(x), std::llround(y), pictureNumber, zoom};
-    MapChange change = MapChange::Nothing;
-    if (!m_shown || m_shown->x != now.x || m_shown->y != now.y || m_shown->zoom != now.zoom) {
-        change = MapChange::Place;
-    } else if (m_shown->picture != now.picture) {
-        change = MapChange::Picture;
+    if (!m_shown || m_shown->zoom != zoom || std::hypot(x - m_shown->x, y - m_shown->y) >= 1.0) {
+        m_shown = Shown{x, y, pictureNumber, zoom};
+        return MapChange::Place;
     }
-    m_shown = now;
-    return change;
+    if (m_shown->picture != pictureNumber) {
+        m_shown->picture = pictureNumber;
+        return MapChange::Picture;
+    }
+    return MapChange::Nothing;
 }
 
 } // namespace vtl::skyplot

@@ -4,11 +4,13 @@
 // picture and pans only by whole pixels, so at the zoom of a cruising flight
 // most reports change nothing on the screen; their scripts may reach the page
 // together with the next report's, which is far cheaper than one message each.
-// A report that only turns the picture may wait a little for the next move:
-// drawn on its own it costs a frame of the whole map, drawn with the move
-// nothing more.
+// A report moves the aircraft once it is a whole pixel from where the last
+// move left it, measured along its path: flying obliquely, the page then moves
+// the picture and the map in both directions in one frame, where counting each
+// direction's pixels apart drew up to two. A report that only turns the
+// picture may wait a little for the next move: drawn on its own it costs a
+// frame of the whole map, drawn with the move nothing more.
 
-#include <cstdint>
 #include <optional>
 
 namespace vtl::skyplot {
@@ -16,7 +18,7 @@ namespace vtl::skyplot {
 enum class MapChange {
     Nothing,
     Picture, // the same pixel, another picture
-    Place,   // another pixel or zoom, or nothing known to be shown yet
+    Place,   // a pixel away or another zoom, or nothing known to be shown yet
 };
 
 class RecordPacing {
@@ -29,8 +31,8 @@ public:
 
 private:
     struct Shown {
-        std::int64_t x = 0;
-        std::int64_t y = 0;
+        double x = 0; // in pixels of the page's projection at `zoom`
+        double y = 0;
         int picture = 0;
         int zoom = 0;
     };

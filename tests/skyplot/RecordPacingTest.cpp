@@ -1,6 +1,6 @@
-// What position reports change on the map: a whole pixel of the page's own
-// projection at the zoom shown or another zoom moves it; another picture alone
-// only turns it.
+// What position reports change on the map: a whole pixel's move in the page's
+// own projection at the zoom shown, or another zoom, moves it; another picture
+// alone only turns it.
 
 #include "skyplot/RecordPacing.h"
 
@@ -25,10 +25,13 @@ struct PacingCase {
 };
 
 // At zoom 10 the world is 262,144 pixels wide: a pixel is 0.001373 degrees of
-// longitude. kLon lies in the middle of pixel 45,000, so it rounds to another
-// pixel only half a pixel away.
+// longitude, and at 47.5 degrees north about 0.000928 degrees of latitude
+// (Mercator stretches north-south by the secant of the latitude). kLon lies in
+// the middle of pixel 45,000: a step of half a pixel lands on another pixel,
+// which is not yet a pixel's move.
 constexpr double kLon = 45000.0 * 360.0 / 262144.0 - 180.0;
 constexpr double kPixel = 360.0 / 262144.0;
+constexpr double kLatPixel = kPixel * 0.675590207615660; // cos(47.5 degrees)
 constexpr MapChange kNothing = MapChange::Nothing;
 constexpr MapChange kPicture = MapChange::Picture;
 constexpr MapChange kPlace = MapChange::Place;
@@ -45,9 +48,16 @@ const PacingCase kCases[] = {
     {"smallStepsAddUpToAPixel",
      {{47.5, kLon, 90, 10, kPlace},
       {47.5, kLon + 0.2 * kPixel, 90, 10, kNothing},
-      {47.5, kLon + 0.4 * kPixel, 90, 10, kNothing},
-      {47.5, kLon + 0.6 * kPixel, 90, 10, kPlace},
-      {47.5, kLon + 0.8 * kPixel, 90, 10, kNothing}}},
+      {47.5, kLon + 0.6 * kPixel, 90, 10, kNothing},
+      {47.5, kLon + 1.05 * kPixel, 90, 10, kPlace},
+      {47.5, kLon + 1.8 * kPixel, 90, 10, kNothing},
+      {47.5, kLon + 2.1 * kPixel, 90, 10, kPlace}}},
+    // Flying north-east, a pixel is counted along the path, not in each
+    // direction apart: 0.6 of a pixel each way is 0.85 along it.
+    {"anObliqueMoveCountsAlongThePath",
+     {{47.5, kLon, 45, 10, kPlace},
+      {47.5 + 0.6 * kLatPixel, kLon + 0.6 * kPixel, 45, 10, kNothing},
+      {47.5 + 0.75 * kLatPixel, kLon + 0.75 * kPixel, 45, 10, kPlace}}},
     // Another picture on the same pixel is a change of its own, which may wait
     // for the next move; with a move it is that move.
     {"anotherPictureOnTheSamePixel",
@@ -59,7 +69,7 @@ const PacingCase kCases[] = {
     {"theMoveAfterAPictureStillShows",
      {{47.5, kLon, 90, 10, kPlace},
       {47.5, kLon + 0.2 * kPixel, 100, 10, kPicture},
-      {47.5, kLon + 0.6 * kPixel, 100, 10, kPlace}}},
+      {47.5, kLon + 1.1 * kPixel, 100, 10, kPlace}}},
     {"anotherZoomShows", {{47.5, kLon, 90, 10, kPlace}, {47.5, kLon, 90, 11, kPlace}}},
     // At zoom 18 a tenth of a pixel at zoom 10 is 25 pixels.
     {"theSameStepAtAHighZoomShows",
