@@ -93,6 +93,10 @@
 
     global.vtlMap = {
         leaflet: leafletMap,
+        // A renderer like the map's own, for lines in a pane of their own.
+        linesRenderer: function (pane) {
+            return new LinesOnce({ pane: pane });
+        },
         maxZoom: MAX_ZOOM,
         toNumber: toNumber,
         isValidLatLng: isValidLatLng,

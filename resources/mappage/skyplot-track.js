@@ -10,10 +10,29 @@
     var toNumber = vtl.toNumber;
     var isValidLatLng = vtl.isValidLatLng;
 
-    var STYLE = { color: "#d9480f", weight: 3, opacity: 0.9, interactive: false };
+    // The track's lines lie in a pane of their own, see-through as one: where
+    // two of them meet, the joint is not drawn darker.
+    var PANE = "vtlTrackPane";
+    leafletMap.createPane(PANE).style.opacity = 0.9;
+    leafletMap.getPane(PANE).style.zIndex = 400; // over the plan, under the markers
+    var STYLE = {
+        color: "#d9480f",
+        weight: 3,
+        opacity: 1,
+        interactive: false,
+        pane: PANE,
+        renderer: vtl.linesRenderer(PANE)
+    };
+    // A kept point is added to a short line of the latest points, not to the
+    // line of the whole track: a line given new points is projected and drawn
+    // again whole, which for hours of flight took longer than everything else a
+    // report costs. Once full, the short line stays as it is and another starts
+    // at its last point.
+    var RECENT_POINTS = 64;
 
     var segments = []; // arrays of L.LatLng, oldest first
-    var line = null; // one polyline for every kept segment
+    var lines = []; // polylines that no longer change
+    var recent = null; // { line, segments }: the points kept since
     var openEnd = null; // from the last kept point to the aircraft
     var endPoint = null;
 
@@ -44,11 +63,45 @@
         }
     }
 
-    function clearTrack() {
-        if (line) {
+    function removeLines() {
+        lines.forEach(function (line) {
             leafletMap.removeLayer(line);
-            line = null;
+        });
+        lines = [];
+        if (recent) {
+            leafletMap.removeLayer(recent.line);
+            recent = null;
         }
+    }
+
+    function pointCount(parts) {
+        return parts.reduce(function (sum, part) {
+            return sum + part.length;
+        }, 0);
+    }
+
+    // p joins the recent line, in a new segment when startsSegment.
+    function addRecent(p, startsSegment) {
+        if (recent && pointCount(recent.segments) >= RECENT_POINTS) {
+            lines.push(recent.line);
+            recent = null;
+        }
+        if (!recent) {
+            var from = startsSegment ? null : lastPoint();
+            recent = { line: null, segments: [from ? [from] : []] };
+        } else if (startsSegment) {
+            recent.segments.push([]);
+        }
+        recent.segments[recent.segments.length - 1].push(p);
+        if (recent.line) {
+            recent.line.setLatLngs(recent.segments);
+        } else {
+            recent.line = L.polyline(recent.segments, STYLE).addTo(leafletMap);
+        }
+    }
+
+    function clearTrack() {
+        removeLines();
         segments = [];
         endPoint = null;
         redrawOpenEnd();
@@ -78,7 +131,7 @@
         }
         clearTrack();
         segments = drawn;
-        line = L.polyline(segments, STYLE).addTo(leafletMap);
+        lines.push(L.polyline(segments, STYLE).addTo(leafletMap));
         return true;
     }
 
@@ -88,16 +141,13 @@
         if (!p) {
             return false;
         }
-        if (startsSegment === true || !segments.length) {
+        var starts = startsSegment === true || !segments.length;
+        addRecent(p, starts);
+        if (starts) {
             segments.push([p]);
             endPoint = null;
         } else {
             segments[segments.length - 1].push(p);
-        }
-        if (line) {
-            line.setLatLngs(segments);
-        } else {
-            line = L.polyline(segments, STYLE).addTo(leafletMap);
         }
         redrawOpenEnd();
         return true;

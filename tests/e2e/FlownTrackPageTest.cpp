@@ -68,6 +68,47 @@ TEST_F(FlownTrackPage, TheProgramsScriptsDrawTheTrackItHolds) {
     EXPECT_EQ(run(skyplot::drawTrackScript({})), QVariant(true));
 }
 
+// A long flight's points are drawn as several lines, not one growing line:
+// together they draw every leg between two kept points, and nothing else.
+TEST_F(FlownTrackPage, AGrowingTrackDrawsEachLegBetweenKeptPointsOnce) {
+    ASSERT_EQ(run(skyplot::drawTrackScript({{{47.0, -122.0, 1}, {47.01, -122.0, 2}}})),
+              QVariant(true));
+    for (int i = 1; i <= 300; ++i) {
+        const double lat = 47.01 + 0.001 * i;
+        const double lng = i <= 150 ? -122.0 : -121.0 + 0.001 * i;
+        // Point 151 comes after a relocation: no leg joins it to point 150.
+        ASSERT_EQ(run(skyplot::extendTrackScript({lat, lng, 2 + i}, i == 151)), QVariant(true));
+    }
+    const QString legs = QStringLiteral(R"((function () {
+        function legsOf(parts) {
+            var out = [];
+            parts.forEach(function (part) {
+                for (var i = 1; i < part.length; i++) {
+                    out.push(JSON.stringify([part[i - 1], part[i]]));
+                }
+            });
+            return out;
+        }
+        var held = legsOf(skyplotState().track.segments);
+        var drawn = [];
+        map.leaflet.eachLayer(function (layer) {
+            if (layer instanceof L.Polyline && layer.options.pane === "vtlTrackPane") {
+                var latLngs = layer.getLatLngs();
+                var parts = latLngs.length && Array.isArray(latLngs[0]) ? latLngs : [latLngs];
+                drawn = drawn.concat(legsOf(parts.map(function (part) {
+                    return part.map(function (p) { return [p.lat, p.lng]; });
+                })));
+            }
+        });
+        return { held: held.length, same: JSON.stringify(held.sort()) === JSON.stringify(drawn.sort()),
+                 drawn: drawn.length };
+    })())");
+    const QJsonObject result = page.evaluateJson(legs).toObject();
+    EXPECT_EQ(result.value(QStringLiteral("held")).toInt(), 300);
+    EXPECT_TRUE(result.value(QStringLiteral("same")).toBool())
+        << result.value(QStringLiteral("drawn")).toInt() << " legs drawn";
+}
+
 TEST_F(FlownTrackPage, BadPointsAreRefusedWholeAndLeaveTheTrackAsItWas) {
     ASSERT_EQ(run(QStringLiteral("drawTrack([[[1, 2], [3, 4]]])")), QVariant(true));
     const QJsonObject before = track();
@@ -122,7 +163,7 @@ TEST_F(FlownTrackPage, LinesStayOnTheirPlacesAsTheMapFollowsTheAircraft) {
                                  " drawTrack([[[-80, 10], [80, 10]]])")),
               QVariant(true));
     const QString screenGap = QStringLiteral(
-        "(function () { var box = document.querySelector('.leaflet-overlay-pane path')"
+        "(function () { var box = document.querySelector('.leaflet-vtlTrackPane-pane path')"
         ".getBoundingClientRect(); var frame = map.leaflet.getContainer().getBoundingClientRect();"
         " var x = map.leaflet.latLngToContainerPoint([0, 10]).x;"
         " return Math.abs(box.left + box.width / 2 - frame.left - x); })()");
