@@ -27,9 +27,8 @@ const QString kRunOne = QStringLiteral(
     "function (text) { try { if (!(window.vtlRunScript && window.vtlRunScript(text))) {"
     " (0, eval)(text); } } catch (e) {} }");
 
-QString jsonList(const QStringList& texts) {
-    return QString::fromUtf8(
-        QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+QString compactJson(const QJsonArray& array) {
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 // One script that carries out each of `texts` in turn.
@@ -37,7 +36,8 @@ QString joinedScript(const QStringList& texts) {
     if (texts.size() == 1) {
         return texts.front();
     }
-    return jsonList(texts) + QStringLiteral(".forEach(") + kRunOne + QStringLiteral(")");
+    return compactJson(QJsonArray::fromStringList(texts)) + QStringLiteral(".forEach(") + kRunOne +
+           QStringLiteral(")");
 }
 
 // As above, and its value is the list of the values of the texts at `asked`
@@ -53,9 +53,8 @@ QString joinedScript(const QStringList& texts, const QList<qsizetype>& asked) {
                           " if (asked.indexOf(i) < 0) { runOne(text); return; }"
                           " var value; try { value = (0, eval)(text); } catch (e) {}"
                           " answers.push(value); }); return answers; })(") +
-           jsonList(texts) + QStringLiteral(", ") +
-           QString::fromUtf8(QJsonDocument(indexes).toJson(QJsonDocument::Compact)) +
-           QStringLiteral(")");
+           compactJson(QJsonArray::fromStringList(texts)) + QStringLiteral(", ") +
+           compactJson(indexes) + QStringLiteral(")");
 }
 
 // Adds the switch to the engine's command line unless the user gave it already.

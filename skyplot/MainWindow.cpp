@@ -62,11 +62,11 @@ constexpr std::uint32_t kChartLoadDelayMs = 500;
 // the map is never further behind than this. The page's own zoom is read this
 // often, for a zoom the user made in the page.
 constexpr std::chrono::milliseconds kUnseenReportWait{1000};
+constexpr qint64 kPageZoomReadMs = 1000;
 // A report that only turns the aircraft's picture waits at most this long for
 // the next that moves it: at cruise the two are drawn as one frame, and the
 // picture is never more than this behind the heading.
 constexpr std::chrono::milliseconds kNewPictureWait{500};
-constexpr qint64 kPageZoomReadMs = 1000;
 
 std::chrono::milliseconds waitBeforeShowing(MapChange change) {
     switch (change) {

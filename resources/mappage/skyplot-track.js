@@ -80,16 +80,16 @@
         }, 0);
     }
 
-    // p joins the recent line, in a new segment when startsSegment.
-    function addRecent(p, startsSegment) {
+    // p joins the recent line, after `from` (the kept point before it), or in
+    // a new segment when `from` is null.
+    function addRecent(p, from) {
         if (recent && pointCount(recent.segments) >= RECENT_POINTS) {
             lines.push(recent.line);
             recent = null;
         }
         if (!recent) {
-            var from = startsSegment ? null : lastPoint();
             recent = { line: null, segments: [from ? [from] : []] };
-        } else if (startsSegment) {
+        } else if (!from) {
             recent.segments.push([]);
         }
         recent.segments[recent.segments.length - 1].push(p);
@@ -142,7 +142,7 @@
             return false;
         }
         var starts = startsSegment === true || !segments.length;
-        addRecent(p, starts);
+        addRecent(p, starts ? null : lastPoint());
         if (starts) {
             segments.push([p]);
             endPoint = null;
