@@ -9,7 +9,7 @@
 # setup changes nothing, and --remove leaves the X-Plane folder as it was.
 #
 #   package-test.sh <build folder> <source folder>
-# Needs an X display (the test command runs it under xvfb-run).
+# Needs an X display (CTest gives it a virtual X server of its own).
 set -euo pipefail
 build="$1"
 source="$2"
@@ -117,6 +117,8 @@ map_window_shown() {
 }
 log="$home/.local/state/vantrelle/VantrelleSkyplot.log"
 start_map() {
+    # A display that is gone is said as such, not as a program that did not come.
+    xdpyinfo >/dev/null 2>&1 || fail "the X display ${DISPLAY:-(none)} does not answer"
     gio launch "$applications/org.vantrelle.Skyplot.desktop" || fail "gio launch"
     wait_for 30 pgrep -f -n "^$norvane/VantrelleSkyplot" >/dev/null || fail "the map program did not start"
     started+=("$(pgrep -f -n "^$norvane/VantrelleSkyplot")")
