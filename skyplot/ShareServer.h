@@ -27,15 +27,15 @@ struct ShareFiles {
     QString offlineMap; // a local offline map file; empty for none
 };
 struct ShareLimits {
-    int browsers = 16;                        // live sockets at once
-    int connections = 64;                     // connections at once, live sockets included
-    int connectionsPerAddress = 24;           //
-    int requestsPerSecond = 200;              // per address, as many at once
-    qint64 requestBytes = 64 * 1024;          // what a connection may send between answers
-    qint64 rangeBytes = 4 * 1024 * 1024;      // one range of the offline map
-    qint64 backlogBytes = 64 * 1024;          // unsent to one browser before it waits
-    std::chrono::milliseconds stalled{10000}; // waiting that long drops it
-    std::chrono::milliseconds idle{30000};    // a connection that sends nothing
+    int browsers = 16;                           // live sockets at once
+    int connections = 64;                        // connections at once, live sockets included
+    int connectionsPerAddress = 24;              // of those, from one address
+    int requestsPerSecond = 200;                 // per address, as many at once
+    qint64 requestBytes = qint64{64} * 1024;     // what a connection may send between answers
+    qint64 rangeBytes = qint64{4} * 1024 * 1024; // one range of the offline map
+    qint64 backlogBytes = qint64{64} * 1024;     // unsent to one browser before it waits
+    std::chrono::milliseconds stalled{10000};    // waiting that long drops it
+    std::chrono::milliseconds idle{30000};       // a connection that sends nothing
 };
 class ShareServer : public QObject {
     Q_OBJECT
